@@ -1,0 +1,73 @@
+#include "app/SceneManager.hpp"
+
+#include "app/SystemLanguage.hpp"
+#include "ar/SystemLock.hpp"
+#include "platform/app.hpp"
+#include "platform/runtime.hpp"
+#include "platform/text.hpp"
+#include "services/PollSystem.hpp"
+
+namespace vantrel {
+
+engine::Ref<SceneManager> SceneManager::instance;
+std::optional<std::string> SceneManager::sceneName;
+std::optional<std::string> SceneManager::AR_LocalPath;
+
+void SceneManager::Describe(engine::TypeBuilder<SceneManager>& t)
+{
+    t.Field("nextScene", &SceneManager::nextScene)
+        .Field("isResetVar", &SceneManager::isResetVar)
+        .Op("GotoScene", &SceneManager::GotoScene)
+        .Op("SetSceneToGO", &SceneManager::SetSceneToGO)
+        .Op("SetLanguage", &SceneManager::SetLanguage)
+        .Op("SetLanguage_GotoScene", &SceneManager::SetLanguage_GotoScene)
+        .Op("GotoURL", &SceneManager::GotoURL)
+        .Op("GotoSetModel", &SceneManager::GotoSetModel)
+        .Op("SetAppName", &SceneManager::SetAppName);
+}
+
+void SceneManager::Awake() { instance = this; }
+
+void SceneManager::Start()
+{
+    if (isResetVar) {
+        SystemLock::isLock = false;
+        SystemLock::tempLock = false;
+        SystemLock::lockNow = false;
+    }
+}
+
+void SceneManager::OpenThroughLoading(const std::string& name)
+{
+    sceneName = name;
+    engine::Engine::Current().LoadScene("Loading");
+}
+
+void SceneManager::GotoScene(std::string name) { OpenThroughLoading(name); }
+
+void SceneManager::SetSceneToGO(std::string name) { sceneName = std::move(name); }
+
+void SceneManager::SetLanguage(int language)
+{
+    SystemLanguage::SetLang(static_cast<Language>(language));
+    engine::Debug::Log(LanguageName(SystemLanguage::language));
+    engine::Engine::Current().LoadScene("Loading");
+}
+
+void SceneManager::SetLanguage_GotoScene(int language)
+{
+    SystemLanguage::SetLang(static_cast<Language>(language));
+    engine::Debug::Log(LanguageName(SystemLanguage::language));
+    OpenThroughLoading(nextScene);
+}
+
+// The address goes to the platform's open-URL service as one value; nothing passes it to a shell.
+void SceneManager::GotoURL(std::string url) { engine::Application::OpenURL(url); }
+
+void SceneManager::GotoSetModel(int id) { SystemModel::modelID = id; }
+
+void SceneManager::SetAppName(std::string appName) { PollSystem::ar_applicationname = std::move(appName); }
+
+VANTREL_COMPONENT(SceneManager)
+
+} // namespace vantrel

@@ -1,0 +1,70 @@
+// Vectors, rotations and colours in the engine's conventions: a left-handed space (x right, y up,
+// z forward), angles in degrees, Euler angles applied z first, then x, then y (q = qy * qx * qz).
+#pragma once
+
+#include <cmath>
+
+namespace engine {
+
+constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
+constexpr float kRad2Deg = 180.0f / 3.14159265358979323846f;
+
+struct Vec2 {
+    float x = 0, y = 0;
+    Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    float SqrMagnitude() const { return x * x + y * y; }
+    float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+    // Two vectors are equal when the squared length of their difference is below 1e-10.
+    bool operator==(Vec2 o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vec3 operator-() const { return {-x, -y, -z}; }
+    Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    Vec3 Scaled(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
+    float SqrMagnitude() const { return x * x + y * y + z * z; }
+    float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+    bool operator==(Vec3 o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
+    static Vec3 Zero() { return {0, 0, 0}; }
+    static Vec3 One() { return {1, 1, 1}; }
+};
+
+inline float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static Quat Identity() { return {0, 0, 0, 1}; }
+    static Quat AngleAxis(float degrees, Vec3 axis);
+    // Composes z, then x, then y: q = qy * qx * qz.
+    static Quat Euler(Vec3 degrees);
+    // Each angle of the result lies in [0, 360).
+    Vec3 EulerAngles() const;
+
+    Quat operator*(Quat o) const
+    {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const;
+    Quat Inverse() const { return {-x, -y, -z, w}; }
+};
+
+struct Color {
+    // Colours are four unclamped floats; an 8-bit colour converts by /255.
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+} // namespace engine
