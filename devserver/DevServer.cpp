@@ -1,5 +1,7 @@
 #include "devserver/DevServer.hpp"
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -74,6 +76,12 @@ void DevServer::SetUpRoutes()
 {
     // Idle kept-alive connections hold a worker until they time out, and a stop waits for the workers.
     server_.set_keep_alive_timeout(2);
+    // The library's default sets SO_REUSEPORT, which lets a second server bind the same port and take
+    // half of the connections. SO_REUSEADDR alone still allows a restart on a port left in TIME_WAIT.
+    server_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    });
     // Forms are small; a runaway upload should not fill the memory.
     server_.set_payload_max_length(1 << 20);
 

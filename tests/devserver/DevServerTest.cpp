@@ -631,6 +631,13 @@ TEST_F(DevServerTest, DatabaseKeepsItsDataAcrossRestarts)
     EXPECT_EQ(PostText("/drumelka/pages/con_base.php", {{"action", "count_marker"}, {"marker_name", "cube"}}), "1|2");
 }
 
+TEST_F(DevServerTest, PortInUseIsAnErrorNotASharedPort)
+{
+    StartServer();
+    auto [code, output] = ServerProcess::Run({"--port", std::to_string(server_->Port())}, StderrFile());
+    EXPECT_EQ(code, 1) << output;
+}
+
 TEST_F(DevServerTest, CommandLineIsCheckedAndDocumented)
 {
     struct Case {

@@ -1,0 +1,69 @@
+// One textbook volume in the volume menu: its download panel, the download run that fetches the
+// volume's content bundles and videos into the local content store, the panel states, entering the
+// volume's AR scene and removing its content.
+//
+// Local content store, per volume:
+//   <persistent data>/<subjectPath>/<folderPath>                       the content root (localPath)
+//   <content root>/<contentName>/<contentName>_Android.bundle3d        ("_iOS" on iPhone)
+//   <content root>/<contentName>/VDO/<video>
+// Content server: <urlPath>/<subjectPath>/<folderPath>/<contentName>/<bundle file> and .../VDO/<video>.
+#pragma once
+
+#include "platform/registry.hpp"
+#include "platform/routine.hpp"
+#include "platform/ui.hpp"
+
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// One content of a volume, an element of the list set in the scene.
+struct FileDownload {
+    std::string contentName;
+    std::vector<std::string> vdo;
+    std::string contentFilename;
+    std::string urlContent;
+    std::vector<std::string> urlVDO;
+    std::string localFileFolder;
+    std::string localVdoFolder;
+    int numberOfFiles = 0;
+
+    static void Describe(engine::RecordBuilder<FileDownload>& t);
+};
+
+class LoadFile : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<LoadFile>& t);
+
+    std::string urlPath;
+    std::string subjectPath;
+    std::string folderPath;
+    std::vector<FileDownload> listFileDownload;
+    engine::Ref<engine::Text> folderName;
+    engine::Ref<engine::Button> btnDownload;
+    engine::Ref<engine::Button> btnUpdate;
+    engine::Ref<engine::Button> btnPlayAR;
+    engine::Ref<engine::Button> btnDelete;
+    engine::Ref<engine::Text> progressDownloadText;
+    engine::Ref<engine::Text> progressUpdateText;
+    engine::Ref<engine::Image> loadbar;
+    std::string localPath;
+    std::string sceneAR;
+    bool isReady = false;
+
+    void Start() override;
+    void Update() override;
+
+    void OnClick();
+    void OnPlayAR();
+    void ClearContent();
+    bool CheckReady();
+    void LoadStandby();
+    void LoadUpdate();
+    void LoadFinish();
+    void LoadError();
+    engine::Routine SetLoad();
+};
+
+} // namespace vantrel
