@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -63,7 +62,9 @@ engine::Result<std::unique_ptr<DevServer>> DevServer::Create(const Options& opti
         mounts.push_back(std::move(*mount));
     }
     std::unique_ptr<DevServer> server(new DevServer(store, std::move(mounts), options.posts));
-    server->SetUpRoutes();
+    auto routed = server->SetUpRoutes();
+    if (!routed)
+        return routed.error();
     return server;
 }
 
@@ -72,7 +73,7 @@ DevServer::DevServer(Store& store, std::vector<StaticMount> mounts, std::vector<
 {
 }
 
-void DevServer::SetUpRoutes()
+engine::Result<void> DevServer::SetUpRoutes()
 {
     // Idle kept-alive connections hold a worker until they time out, and a stop waits for the workers.
     server_.set_keep_alive_timeout(2);
@@ -80,7 +81,7 @@ void DevServer::SetUpRoutes()
     // half of the connections. SO_REUSEADDR alone still allows a restart on a port left in TIME_WAIT.
     server_.set_socket_options([](socket_t sock) {
         int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     // Forms are small; a runaway upload should not fill the memory.
     server_.set_payload_max_length(1 << 20);
@@ -101,8 +102,13 @@ void DevServer::SetUpRoutes()
         [this](const httplib::Request& request, httplib::Response& response) { HandleLike(request, response); });
     postRoutes_.try_emplace(kCounterPath,
         [this](const httplib::Request& request, httplib::Response& response) { HandleCounter(request, response); });
-    for (const auto& [path, handler] : postRoutes_)
-        server_.Post(LiteralPattern(path), handler);
+    for (const auto& [path, handler] : postRoutes_) {
+        try {
+            server_.Post(LiteralPattern(path), handler);
+        } catch (const std::regex_error& error) {
+            return engine::MakeError("cannot route POST '" + path + "': " + error.what());
+        }
+    }
 
     // A POST to a path we do not know gets a 404; it is still recorded, so a client test sees where
     // its request went. This handler runs before the answer is written.
@@ -116,6 +122,7 @@ void DevServer::SetUpRoutes()
     server_.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s -> %d\n", request.method.c_str(), request.target.c_str(), response.status);
     });
+    return {};
 }
 
 httplib::Server::HandlerResponse DevServer::PreRoute(const httplib::Request& request, httplib::Response& response)

@@ -44,7 +44,7 @@ public:
 private:
     DevServer(Store& store, std::vector<StaticMount> mounts, std::vector<PostOption> posts);
 
-    void SetUpRoutes();
+    engine::Result<void> SetUpRoutes();
     httplib::Server::HandlerResponse PreRoute(const httplib::Request& request, httplib::Response& response);
     // Answers a POST whose body, if any, has been read.
     void Route(const httplib::Request& request, httplib::Response& response);

@@ -35,6 +35,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // A shell starts background jobs with SIGINT ignored, and an ignored signal is dropped even while
+    // it is blocked, so the stop signals get their default disposition back before they are waited for.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     // Before any thread starts, so that every thread inherits the mask. SIGUSR1 is how the listening
     // thread tells the main thread that it ended on its own.
     sigset_t stopSignals;
@@ -63,8 +67,8 @@ int main(int argc, char** argv)
         ran = (*server)->Run();
         kill(getpid(), SIGUSR1);
     });
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    int received = 0;
+    sigwait(&stopSignals, &received);
     (*server)->Stop();
     listener.join();
     if (!ran)

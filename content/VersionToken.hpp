@@ -1,0 +1,45 @@
+// A kept version token: the whole reply text of a volume's version address as it was when the user
+// last took it. A token can also be none: a version file may hold a null for it. None is not the
+// empty text (the value a scene gives a token by default) and equals no reply text at all, so a
+// volume whose kept token is none always invites an update.
+#pragma once
+
+#include "platform/registry.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace vantrel {
+
+using VersionToken = std::optional<std::string>;
+
+// Ordinal comparison of a kept token with a reply text.
+inline bool SameToken(const VersionToken& kept, const std::string& reply) { return kept && *kept == reply; }
+
+// What a text widget shows for a token: none shows as nothing.
+inline std::string ShownToken(const VersionToken& token) { return token.value_or(std::string()); }
+
+} // namespace vantrel
+
+namespace engine {
+
+// Scene data gives a token as a text, or as null for none.
+template <>
+struct FieldCodec<std::optional<std::string>> {
+    static Result<void> Read(const Json& v, std::optional<std::string>& out, ReadContext& ctx)
+    {
+        if (v.is_null()) {
+            out.reset();
+            return {};
+        }
+        std::string text;
+        auto read = ReadString(v, text, ctx);
+        if (read)
+            out = std::move(text);
+        return read;
+    }
+    static Json Write(const std::optional<std::string>& v, WriteContext&) { return v ? Json(*v) : Json(nullptr); }
+};
+
+} // namespace engine

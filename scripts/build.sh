@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds. usage: build.sh test|release|bench
+#   test     sanitizers on, every test (build-test/)
+#   release  optimised, no sanitizers (build-release/)
+#   bench    optimised with the benchmarks (build-bench/)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-release}
+jobs=$(nproc)
+case "$kind" in
+  test)    dir=build-test;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON) ;;
+  release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF) ;;
+  bench)   dir=build-bench;   flags=(-DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON) ;;
+  *) echo "usage: build.sh test|release|bench" >&2; exit 2 ;;
+esac
+cmake -S "$here" -B "$here/$dir" "${flags[@]}" >/dev/null
+cmake --build "$here/$dir" -j"$jobs"
+echo "$here/$dir"

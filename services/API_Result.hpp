@@ -1,0 +1,25 @@
+// The API host's reply to a registration or a like: {"status": ..., "message": ...}.
+#pragma once
+
+#include "platform/json.hpp"
+#include "platform/result.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+struct API_Result {
+    std::string status;
+    std::string message;
+
+    static void Describe(engine::JsonSchema<API_Result>& schema);
+
+    // Reads a reply with the engine's field mapper: fields by exact name, a value that is not a
+    // string leaves its field empty. An empty text gives none; a text that is not a JSON object (of
+    // any size or nesting) is an error value, never a throw.
+    static engine::Result<std::optional<API_Result>> CreateFromJSON(std::string_view jsonString);
+};
+
+} // namespace vantrel

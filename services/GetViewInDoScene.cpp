@@ -1,0 +1,22 @@
+#include "services/GetViewInDoScene.hpp"
+
+namespace vantrel {
+
+void GetViewInDoScene::Describe(engine::TypeBuilder<GetViewInDoScene>& t)
+{
+    t.Field("service", &GetViewInDoScene::service);
+}
+
+void GetViewInDoScene::Awake()
+{
+    service = GetComponent<GetServiceCount>();
+    if (!service)
+        return;
+    // This component may be created before its counter has taken its viewer.
+    service->ClearView("Loading...");
+    service->GetViewerNotIncrease();
+}
+
+VANTREL_COMPONENT(GetViewInDoScene)
+
+} // namespace vantrel

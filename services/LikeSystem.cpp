@@ -1,0 +1,86 @@
+#include "services/LikeSystem.hpp"
+
+#include "platform/app.hpp"
+#include "platform/net.hpp"
+#include "platform/text.hpp"
+#include "services/API_Result.hpp"
+#include "services/AppHosts.hpp"
+#include "services/PollSystem.hpp"
+#include "services/conServ.hpp"
+
+namespace vantrel {
+
+using namespace engine;
+
+Ref<LikeSystem> LikeSystem::instance;
+int LikeSystem::ar_id = 0;
+
+void LikeSystem::Describe(TypeBuilder<LikeSystem>& t)
+{
+    t.Field("likeIcon", &LikeSystem::likeIcon)
+        .Op("Submit", &LikeSystem::Submit)
+        .Op("PostData", &LikeSystem::PostData)
+        .Op("CheckLike", &LikeSystem::CheckLike);
+}
+
+std::string LikeSystem::DefaultUrl() { return AppHosts::ApiHost() + "/api/ar/like"; }
+
+std::string LikeSystem::LikeKey(int id) { return std::to_string(id); }
+
+void LikeSystem::Awake() { instance = this; }
+
+// The like does not use the location; the service runs while the AR scene is up, as on the phone.
+void LikeSystem::Start() { LocationService::Start(); }
+
+void LikeSystem::OnDestroy() { LocationService::Stop(); }
+
+void LikeSystem::Submit() { PostData(); }
+
+void LikeSystem::PostData()
+{
+    // The like is recorded for the content it was posted for, even when another content is on
+    // screen by the time the reply arrives.
+    const int likedId = ar_id;
+    conServ::Fields fields;
+    fields.emplace_back("device_id", SystemInfo::deviceUniqueIdentifier());
+    Debug::Log("AR_ID ==> " + std::to_string(likedId));
+    fields.emplace_back("ar_id", std::to_string(likedId));
+    fields.emplace_back("ar_applicationname", PollSystem::ar_applicationname);
+    fields.emplace_back("comment", "");
+    Ref<LikeSystem> self(this);
+    StartCoroutine(conServ::POST(url, std::move(fields), [self, likedId](const WebRequest& request) {
+        if (self)
+            self->HandleReply(request, likedId);
+    }));
+}
+
+void LikeSystem::HandleReply(const WebRequest& request, int likedId)
+{
+    if (request.isNetworkError())
+        return;
+    const std::string text = request.text();
+    Debug::Log(text);
+    auto read = API_Result::CreateFromJSON(text);
+    if (!read || !*read)
+        return;
+    const API_Result& result = **read;
+    Debug::Log("Status ==> " + result.status);
+    Debug::Log("Message ==> " + result.message);
+    // Any other message leaves the toggle as it is.
+    if (result.message != "Success")
+        return;
+    PlayerPrefs::SetString(LikeKey(likedId), "true");
+    CheckLike();
+}
+
+void LikeSystem::CheckLike()
+{
+    if (!likeIcon)
+        return;
+    GameObject& top = likeIcon->transform().root()->gameObject();
+    top.SetActive(!PlayerPrefs::HasKey(LikeKey(ar_id)));
+}
+
+VANTREL_COMPONENT(LikeSystem)
+
+} // namespace vantrel

@@ -1,0 +1,42 @@
+// Likes of the marker content on screen. The AR scene's like toggle posts a like of `ar_id` to the
+// API host; an accepted like ("Success") is kept as the preference named by the content id in
+// decimal, and `CheckLike` hides the toggle's top-level object for contents liked on this device.
+#pragma once
+
+#include "platform/registry.hpp"
+#include "platform/ui.hpp"
+
+#include <string>
+
+namespace vantrel {
+
+class LikeSystem : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<LikeSystem>& t);
+
+    // The one created last; reads none once its object is destroyed.
+    static engine::Ref<LikeSystem> instance;
+    // The id of the marker content on screen; written by the AR screen before it calls CheckLike.
+    static int ar_id;
+
+    engine::Ref<engine::Toggle> likeIcon;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void Submit();
+    void PostData();
+    void CheckLike();
+
+    // The preference that records an accepted like of content `id`.
+    static std::string LikeKey(int id);
+
+private:
+    void HandleReply(const engine::WebRequest& request, int likedId);
+
+    std::string url = DefaultUrl();
+    static std::string DefaultUrl();
+};
+
+} // namespace vantrel
