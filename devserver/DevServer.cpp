@@ -2,10 +2,12 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace devserver {
 
@@ -303,7 +305,9 @@ engine::Result<int> DevServer::Bind(int port)
 
 engine::Result<void> DevServer::Run()
 {
-    if (!server_.listen_after_bind() && !stopping_)
+    bool listened = server_.listen_after_bind();
+    runEnded_ = true;
+    if (!listened && !stopping_)
         return engine::MakeError("the server stopped listening");
     return {};
 }
@@ -311,6 +315,10 @@ engine::Result<void> DevServer::Run()
 void DevServer::Stop()
 {
     stopping_ = true;
+    // NOTE: the library ignores a stop that comes before its listening loop has begun, and a stop
+    // signal may arrive right after the port line is printed, before Run's thread got that far.
+    while (!server_.is_running() && !runEnded_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server_.stop();
 }
 

@@ -38,7 +38,8 @@ public:
     engine::Result<int> Bind(int port);
     // Serves until Stop is called, on the calling thread and the library's worker threads.
     engine::Result<void> Run();
-    // Safe to call from any thread; makes Run return. Downloads in progress are cut off.
+    // Safe to call from any thread, also before Run has started listening; makes Run return.
+    // Downloads in progress are cut off.
     void Stop();
 
 private:
@@ -62,6 +63,7 @@ private:
     std::map<std::string, httplib::Server::Handler> postRoutes_;
     RequestLog log_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> runEnded_{false};
     httplib::Server server_;
 };
 

@@ -28,7 +28,8 @@ options:
 
 PATH and PREFIX are compared with the percent-decoded request path. A configured POST path takes
 precedence over the built-in routes below, so a demo can make any of them answer something else.
-Each request is logged as one line on standard error.
+Each request is logged as one line on standard error. Exit codes: 0 after a stop signal, 1 when the
+server cannot start (database, folder, port in use), 2 for a bad command line.
 
 routes:
   POST /api/ar/devices              registration form; JSON {"status","message"}

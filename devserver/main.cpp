@@ -35,8 +35,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // A shell starts background jobs with SIGINT ignored, and an ignored signal is dropped even while
-    // it is blocked, so the stop signals get their default disposition back before they are waited for.
+    // A shell starts background jobs with SIGINT ignored, and POSIX allows an ignored signal to be
+    // dropped even while it is blocked, so the stop signals get their default disposition back first.
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     // Before any thread starts, so that every thread inherits the mask. SIGUSR1 is how the listening

@@ -178,54 +178,25 @@ public:
             auto* button = Widget<Button>(words[1], "a button");
             if (!button->IsInteractable())
                 Fail("press: the button at '" + words[1] + "' is not interactable");
-            Ref<Button> ref(button);
-            engine_.ui().Queue([ref] {
-                if (ref)
-                    ref->Press();
-            });
-            Frames(1);
+            Act(button, [](Button& b) { b.Press(); });
         } else if (command == "type") {
             need(2);
-            auto* field = Widget<InputField>(words[1], "an input field");
-            Ref<InputField> ref(field);
             std::string text = rest(2);
-            engine_.ui().Queue([ref, text] {
-                if (ref)
-                    ref->Type(text);
-            });
-            Frames(1);
+            Act(Widget<InputField>(words[1], "an input field"), [text](InputField& f) { f.Type(text); });
         } else if (command == "toggle") {
             need(2);
-            auto* toggle = Widget<Toggle>(words[1], "a toggle");
             if (words[2] != "on" && words[2] != "off")
                 Usage("toggle: expected on or off");
             bool on = words[2] == "on";
-            Ref<Toggle> ref(toggle);
-            engine_.ui().Queue([ref, on] {
-                if (ref)
-                    ref->SetIsOn(on);
-            });
-            Frames(1);
+            Act(Widget<Toggle>(words[1], "a toggle"), [on](Toggle& t) { t.SetIsOn(on); });
         } else if (command == "slide") {
             need(2);
-            auto* slider = Widget<Slider>(words[1], "a slider");
             float value = static_cast<float>(ParseNumber(words[2]));
-            Ref<Slider> ref(slider);
-            engine_.ui().Queue([ref, value] {
-                if (ref)
-                    ref->SetValue(value);
-            });
-            Frames(1);
+            Act(Widget<Slider>(words[1], "a slider"), [value](Slider& s) { s.SetValue(value); });
         } else if (command == "choose") {
             need(2);
-            auto* dropdown = Widget<Dropdown>(words[1], "a drop-down");
             int index = ParseInt(words[2]);
-            Ref<Dropdown> ref(dropdown);
-            engine_.ui().Queue([ref, index] {
-                if (ref)
-                    ref->SetValue(index);
-            });
-            Frames(1);
+            Act(Widget<Dropdown>(words[1], "a drop-down"), [index](Dropdown& d) { d.SetValue(index); });
         } else if (command == "key") {
             need(1);
             auto key = NormalizeKeyName(words[1]);
@@ -346,6 +317,18 @@ private:
         if (!widget)
             Fail("the object at '" + path + "' is not " + std::string(what));
         return widget;
+    }
+
+    // The action happens in the pointer phase of the next frame, as a finger would make it.
+    template <typename W, typename F>
+    void Act(W* widget, F action)
+    {
+        Ref<W> ref(widget);
+        engine_.ui().Queue([ref, action] {
+            if (W* w = ref.Get())
+                action(*w);
+        });
+        Frames(1);
     }
 
     void Dump(GameObject& object, int depth)
