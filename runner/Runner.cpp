@@ -9,6 +9,8 @@
 #include "platform/ui.hpp"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -56,6 +58,9 @@ commands (one a line; "#" starts a comment; a text with blanks may be "quoted"):
                               next frame; runs that frame
   call PATH COMPONENT OPERATION [ARG]
                               run a public operation as a binding would
+  wait log TEXT               run frames until a log line containing TEXT is written (since the
+                              previous wait; at most 20 s of wall time, for replies of real servers)
+  wait scene NAME             run frames until the current scene is NAME (at most 20 s of wall time)
   dump [PATH]                 print the tree (or the subtree at PATH) with active flags and texts
   scene                       print the current scene's name
   prefs                       print the preferences
@@ -244,6 +249,9 @@ public:
         } else if (command == "expect") {
             need(1);
             Expect(words, rest);
+        } else if (command == "wait") {
+            need(2);
+            Wait(words[1], rest(2));
         } else if (command == "quit") {
             quit_ = true;
         } else {
@@ -319,6 +327,36 @@ private:
         return widget;
     }
 
+    // Steps frames until a log line or a scene appears, giving real servers time between frames;
+    // a bound of wall time ends the wait as a failed expectation.
+    void Wait(const std::string& what, const std::string& text)
+    {
+        if (what != "log" && what != "scene")
+            Usage("wait: expected log or scene");
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+        size_t from = waitCursor_;
+        for (;;) {
+            if (what == "scene" ? engine_.activeSceneName() == text : LogSince(from, text)) {
+                waitCursor_ = log_.entries.size();
+                return;
+            }
+            if (std::chrono::steady_clock::now() > deadline || engine_.quitRequested())
+                Fail("waited " + std::to_string(kWaitSeconds) + " s for " + what + " '" + text + "'");
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    bool LogSince(size_t from, const std::string& text) const
+    {
+        for (size_t i = from; i < log_.entries.size(); ++i)
+            if (log_.entries[i].text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    static constexpr int kWaitSeconds = 20;
+
     // The action happens in the pointer phase of the next frame, as a finger would make it.
     template <typename W, typename F>
     void Act(W* widget, F action)
@@ -362,10 +400,7 @@ private:
         } else if (what == "log") {
             need(1);
             std::string text = rest(2);
-            bool found = false;
-            for (size_t i = logCursor_; i < log_.entries.size(); ++i)
-                if (log_.entries[i].text.find(text) != std::string::npos)
-                    found = true;
+            bool found = LogSince(logCursor_, text);
             logCursor_ = log_.entries.size();
             if (!found)
                 Fail("expected a log line containing '" + text + "' since the previous expect log");
@@ -408,6 +443,7 @@ private:
     MemoryLogSink& log_;
     std::ostream& out_;
     size_t logCursor_ = 0;
+    size_t waitCursor_ = 0;
     bool quit_ = false;
 };
 

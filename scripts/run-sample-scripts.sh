@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
-# Runs the sample's demo scripts as a user would: a first launch on android (the datasets are copied,
-# then the registration scene), then a later launch of a registered user.
-# usage: run-sample-scripts.sh VANTREL [DEVSERVER]
+# Runs the sample's demo scripts as a user would, against the development server.
+# usage: run-sample-scripts.sh VANTREL DEVSERVER
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 vantrel=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+devserver=$2
+work=$(mktemp -d)
+source "$here/scripts/devserver-lib.sh"
+trap 'stop_devserver; rm -rf "$work"' EXIT
+start_devserver "$devserver" "$work" --static /content="$here/sample/content"
+sets=(--set "API_HOST=$DEV_URL" --set "COUNTER_HOST=$DEV_URL" --set "CONTENT_URL=$DEV_URL/content")
+passed=0
+failed=0
+check() {
+  local name=$1
+  shift
+  if "$@" >"$work/$name.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name"
+    tail -n 30 "$work/$name.log"
+  fi
+}
+run() { "$vantrel" run --project "$here/sample" "${sets[@]}" "$@"; }
 
-"$vantrel" run --project "$here/sample" --data "$data" --platform android --script "$here/sample/demo.vtl" >"$data/first.log"
-test -f "$data/persistent/Trakset/MarkerBookH.xml"
-"$vantrel" run --project "$here/sample" --data "$data" --platform android --script "$here/sample/demo-registered.vtl" >"$data/second.log"
-grep -q "Thailand" "$data/second.log"
-echo "sample scripts: 2 passed, 0 failed"
+d1="$work/d1"
+check first-launch run --data "$d1" --platform android --script "$here/sample/demo.vtl"
+check datasets-copied test -f "$d1/persistent/Trakset/MarkerBookH.xml"
+check register run --data "$d1" --platform android --script "$here/sample/demo-register.vtl"
+check registered run --data "$d1" --platform android --script "$here/sample/demo-registered2.vtl"
+check menu run --data "$d1" --script "$here/sample/demo-registered.vtl"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace engine {
+class WebRequest;
+}
+
 namespace vantrel {
 
 class LikeSystem : public engine::Component {

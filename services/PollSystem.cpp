@@ -44,9 +44,14 @@ void PollSystem::SetUserType(int id) { userType = static_cast<UserType>(id); }
 
 int PollSystem::GradeIndex() const { return inputGrade ? inputGrade->value : 0; }
 
-static bool IsEmpty(const Ref<InputField>& field) { return !field || field->text.empty(); }
+namespace {
 
-static std::string TextOf(const Ref<InputField>& field) { return field ? field->text : std::string(); }
+// A form widget the scene does not name counts as empty.
+bool IsEmpty(const Ref<InputField>& field) { return !field || field->text.empty(); }
+
+std::string TextOf(const Ref<InputField>& field) { return field ? field->text : std::string(); }
+
+} // namespace
 
 bool PollSystem::Checking()
 {

@@ -14,9 +14,11 @@
 
 #include <string>
 
-namespace vantrel {
+namespace engine {
+class WebRequest;
+}
 
-struct API_Result;
+namespace vantrel {
 
 class PollSystem : public engine::Component {
 public:
