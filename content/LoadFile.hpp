@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/registry.hpp"
+#include "platform/result.hpp"
 #include "platform/routine.hpp"
 #include "platform/ui.hpp"
 
@@ -64,6 +65,25 @@ public:
     void LoadFinish();
     void LoadError();
     engine::Routine SetLoad();
+
+private:
+    // The content root is written to and deleted only when the subject and folder are plain names and
+    // the root lies inside the persistent data folder, links resolved.
+    bool ContentRootIsSafe() const;
+    void RemovePartialDownloads(const FileDownload& content);
+    engine::Routine ShowPlayWhenReady();
+    void SetBar(float fill);
+    void SetProgress(size_t index, size_t count, float percent);
+    // The size check: true when the local file has the length the server reports for `url`; an
+    // error when the server gives no usable answer within the check's time-outs.
+    engine::Result<bool> IsCurrent(const std::string& localFile, const std::string& url) const;
+
+    // Time-outs of the blocking size check, in seconds (settings CONTENT_CHECK_CONNECT_SECONDS and
+    // CONTENT_CHECK_READ_SECONDS).
+    int checkConnectSeconds_ = 5;
+    int checkReadSeconds_ = 5;
+    // The content root passed `ContentRootIsSafe` at start.
+    bool rootSafe_ = false;
 };
 
 } // namespace vantrel

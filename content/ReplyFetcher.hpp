@@ -1,4 +1,4 @@
-// The common part of the components that ask a version address: a POST of an empty form to `URL`,
+// The behaviour shared by the components that ask a version address: a POST of an empty form to `URL`,
 // the reply's whole text kept in `JsonText` and shown in `ShowMsg` every frame, and the M key to ask
 // again. A reply counts only when its text is empty or a JSON object; what a counted reply does is
 // each fetcher's own `OnReply`.

@@ -21,25 +21,3 @@ inline bool SameToken(const VersionToken& kept, const std::string& reply) { retu
 inline std::string ShownToken(const VersionToken& token) { return token.value_or(std::string()); }
 
 } // namespace vantrel
-
-namespace engine {
-
-// Scene data gives a token as a text, or as null for none.
-template <>
-struct FieldCodec<std::optional<std::string>> {
-    static Result<void> Read(const Json& v, std::optional<std::string>& out, ReadContext& ctx)
-    {
-        if (v.is_null()) {
-            out.reset();
-            return {};
-        }
-        std::string text;
-        auto read = ReadString(v, text, ctx);
-        if (read)
-            out = std::move(text);
-        return read;
-    }
-    static Json Write(const std::optional<std::string>& v, WriteContext&) { return v ? Json(*v) : Json(nullptr); }
-};
-
-} // namespace engine

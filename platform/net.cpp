@@ -21,6 +21,8 @@ constexpr int kMaxRedirects = 32;
 constexpr const char* kProtocols = "http,https,file";
 // A redirect may never lead a web address onto the local file system.
 constexpr const char* kRedirectProtocols = "http,https";
+constexpr long kReceiveBufferBytes = 512 * 1024;
+constexpr size_t kFileBufferBytes = 1024 * 1024;
 constexpr const char* kUserAgent = "vantrel";
 
 struct Timeouts {
@@ -195,6 +197,8 @@ void SetCommonOptions(CURL* easy, char* errorBuffer)
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    // A large receive buffer lets one pump of a frame take in more of a fast download.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
 }
 
 void SetTimeoutOptions(CURL* easy, int connectSeconds, int transferSeconds, int totalSeconds)
@@ -420,6 +424,8 @@ void WebRequest::Send()
             FailLocally("Cannot open " + pattern + ": " + std::strerror(errno));
             return;
         }
+        // Large writes: libcurl hands over up to its buffer size at a time.
+        std::setvbuf(transfer.file, nullptr, _IOFBF, kFileBufferBytes);
     }
 
     transfer.easy = curl_easy_init();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <variant>
@@ -395,6 +396,27 @@ template <>
 struct FieldCodec<Color> {
     static Result<void> Read(const Json& v, Color& out, ReadContext& ctx) { return ReadFloats(v, &out.r, 4, ctx); }
     static Json Write(const Color& v, WriteContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+// An optional value: null in data is none.
+template <typename T>
+struct FieldCodec<std::optional<T>> {
+    static Result<void> Read(const Json& v, std::optional<T>& out, ReadContext& ctx)
+    {
+        if (v.is_null()) {
+            out.reset();
+            return {};
+        }
+        T value{};
+        auto read = FieldCodec<T>::Read(v, value, ctx);
+        if (read)
+            out = std::move(value);
+        return read;
+    }
+    static Json Write(const std::optional<T>& v, WriteContext& ctx)
+    {
+        return v ? FieldCodec<T>::Write(*v, ctx) : Json(nullptr);
+    }
 };
 
 template <typename T>

@@ -214,19 +214,32 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, Transform* parent)
     if (!object)
         return nullptr;
     GameObject* raw = object.get();
+    std::vector<std::unique_ptr<GameObject>> one;
+    one.push_back(std::move(object));
+    AdoptAll(std::move(one), parent);
+    return raw;
+}
+
+void Engine::AdoptAll(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent)
+{
+    // Every object of the batch is in the world before the first hook runs, so a creation hook
+    // finds objects that come later in the scene.
     std::vector<GameObject*> order;
-    MarkInWorld(*raw, order);
+    for (auto& object : objects)
+        MarkInWorld(*object, order);
     for (GameObject* o : order) {
         o->inWorld_ = true;
         for (auto& c : o->components_)
             Register(*c);
     }
-    if (parent) {
-        raw->parent_ = &parent->gameObject();
-        parent->gameObject().children_.push_back(std::move(object));
-    } else {
-        raw->parent_ = nullptr;
-        roots_.push_back(std::move(object));
+    for (auto& object : objects) {
+        if (parent) {
+            object->parent_ = &parent->gameObject();
+            parent->gameObject().children_.push_back(std::move(object));
+        } else {
+            object->parent_ = nullptr;
+            roots_.push_back(std::move(object));
+        }
     }
     // Flags settle first (as built they may be stale), then hooks run in tree order.
     std::vector<Ref<GameObject>> refs(order.begin(), order.end());
@@ -235,7 +248,6 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, Transform* parent)
     for (auto& ref : refs)
         if (GameObject* o = ref.Get(); o && o->activeInHierarchy_)
             OnActivated(*o);
-    return raw;
 }
 
 std::unique_ptr<GameObject> Engine::DetachRoot(GameObject& object)
@@ -727,8 +739,7 @@ Result<void> Engine::LoadSceneNow(const std::string& name)
         return r;
     UnloadScene();
     activeScene_ = name;
-    for (auto& root : roots)
-        Adopt(std::move(root));
+    AdoptAll(std::move(roots));
     return {};
 }
 

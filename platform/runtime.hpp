@@ -93,6 +93,8 @@ public:
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     // Adopts a built tree under `parent` (or as roots) and runs creation and enable hooks.
     GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent = nullptr);
+    // Adopts several trees at once: all are in the world before the first hook runs.
+    void AdoptAll(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent = nullptr);
     // A deep copy whose references inside the tree point to the copies; named "<name> (Clone)".
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);

@@ -67,6 +67,16 @@ EngineOptions WithFrameTime(double seconds)
     return options;
 }
 
+// Looks up an object by name at creation.
+class Seeker : public Component {
+public:
+    static void Describe(TypeBuilder<Seeker>& t) { t.Field("wanted", &Seeker::wanted); }
+    std::string wanted;
+    bool found = false;
+    void Awake() override { found = GameObject::Find(wanted) != nullptr; }
+};
+VANTREL_COMPONENT(Seeker)
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -493,6 +503,16 @@ TEST_F(EngineTest, bad_scene_data_is_reported_with_the_file_and_the_object_path)
         EXPECT_EQ(r.error().message, c.message);
         EXPECT_EQ(app.engine->activeSceneName(), "Good"); // nothing of the old scene was touched
     }
+}
+
+TEST_F(EngineTest, a_creation_hook_finds_objects_that_come_later_in_the_scene)
+{
+    TempProject project;
+    project.Scene("Main", R"([{"name": "Early", "components": [{"type": "Seeker", "wanted": "Late"}]},
+                              {"name": "Late"}])");
+    AppHarness app(project);
+    app.Load("Main");
+    EXPECT_TRUE(app.Find("Early")->GetComponent<Seeker>()->found);
 }
 
 TEST_F(EngineTest, a_scene_change_destroys_the_old_objects_but_not_the_survivors)

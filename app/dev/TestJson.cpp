@@ -1,0 +1,23 @@
+#include "app/dev/TestJson.hpp"
+
+#include "platform/text.hpp"
+
+namespace vantrel {
+
+using namespace engine;
+
+bool TestJson::CheckURL = false;
+
+void TestJson::Describe(TypeBuilder<TestJson>& t) { DescribeReplyFields(t); }
+
+void TestJson::Start() { LastLogin(); }
+
+void TestJson::OnReply()
+{
+    CheckURL = true;
+    Debug::Log(JsonText);
+}
+
+VANTREL_COMPONENT(TestJson)
+
+} // namespace vantrel

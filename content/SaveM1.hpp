@@ -1,0 +1,10 @@
+// The version keeper of grade 1, on the scene object "CheckUpdateM1" (see content/GradeVersion.hpp).
+#pragma once
+
+#include "content/GradeVersion.hpp"
+
+namespace vantrel {
+
+using SaveM1 = GradeKeeper<1>;
+
+} // namespace vantrel

@@ -1,0 +1,7 @@
+#include "content/SaveM2.hpp"
+
+namespace vantrel {
+
+VANTREL_COMPONENT(SaveM2)
+
+} // namespace vantrel

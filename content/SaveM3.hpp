@@ -1,0 +1,10 @@
+// The version keeper of grade 3, on the scene object "CheckUpdateM3" (see content/GradeVersion.hpp).
+#pragma once
+
+#include "content/GradeVersion.hpp"
+
+namespace vantrel {
+
+using SaveM3 = GradeKeeper<3>;
+
+} // namespace vantrel

@@ -1,0 +1,67 @@
+#include "content/VersionAppVUQO.hpp"
+
+#include "content/JsonVersionApp.hpp"
+#include "platform/content.hpp"
+#include "platform/runtime.hpp"
+
+#include <optional>
+
+namespace vantrel {
+
+using namespace engine;
+
+namespace {
+
+std::optional<std::string> RunSetting(const std::string& name)
+{
+    Engine& engine = Engine::Current();
+    if (Project* project = engine.project())
+        return project->Setting(name);
+    const auto& settings = engine.options().settings;
+    auto it = settings.find(name);
+    return it == settings.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+} // namespace
+
+void VersionAppVUQO::Describe(TypeBuilder<VersionAppVUQO>& t)
+{
+    t.Field("VersionApplication", &VersionAppVUQO::VersionApplication)
+        .Field("JsonVersionApp", &VersionAppVUQO::JsonVersionApp)
+        .Field("JsonApp", &VersionAppVUQO::JsonApp)
+        .Field("PanelUpdate", &VersionAppVUQO::PanelUpdate)
+        .Op("CheckVersion", &VersionAppVUQO::CheckVersion)
+        .Op("UpdateVersion", &VersionAppVUQO::UpdateVersion);
+}
+
+void VersionAppVUQO::Start()
+{
+    JsonApp = GameObject::Find("jsonVersionApp");
+    JsonVersionApp = JsonApp->GetComponent<vantrel::JsonVersionApp>();
+}
+
+// An equal build is not older: the panel hides.
+void VersionAppVUQO::CheckVersion()
+{
+    PanelUpdate->SetActive(VersionApplication < vantrel::JsonVersionApp::ConvertVersion);
+}
+
+std::string VersionAppVUQO::StorePage(RuntimePlatform platform)
+{
+    const bool iphone = platform == RuntimePlatform::IPhonePlayer;
+    auto given = RunSetting(iphone ? "STORE_IPHONE" : "STORE_ANDROID");
+    // An empty setting gives no page: the app's own stays.
+    if (given && !given->empty())
+        return *given;
+    return iphone ? kAppStorePage : kGooglePlayPage;
+}
+
+void VersionAppVUQO::UpdateVersion()
+{
+    Application::OpenURL(StorePage(Application::platform()));
+    Application::Quit();
+}
+
+VANTREL_COMPONENT(VersionAppVUQO)
+
+} // namespace vantrel
