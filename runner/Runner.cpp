@@ -61,6 +61,8 @@ commands (one a line; "#" starts a comment; a text with blanks may be "quoted"):
   wait log TEXT               run frames until a log line containing TEXT is written (since the
                               previous wait; at most 20 s of wall time, for replies of real servers)
   wait scene NAME             run frames until the current scene is NAME (at most 20 s of wall time)
+  wait text PATH TEXT         run frames until the object at PATH shows TEXT, printing each text it
+                              shows meanwhile (at most 20 s of wall time)
   dump [PATH]                 print the tree (or the subtree at PATH) with active flags and texts
   scene                       print the current scene's name
   prefs                       print the preferences
@@ -249,6 +251,9 @@ public:
         } else if (command == "expect") {
             need(1);
             Expect(words, rest);
+        } else if (command == "wait" && words.size() > 1 && words[1] == "text") {
+            need(3);
+            WaitText(words[2], rest(3));
         } else if (command == "wait") {
             need(2);
             Wait(words[1], rest(2));
@@ -342,6 +347,27 @@ private:
             }
             if (std::chrono::steady_clock::now() > deadline || engine_.quitRequested())
                 Fail("waited " + std::to_string(kWaitSeconds) + " s for " + what + " '" + text + "'");
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Steps frames until the object at PATH shows TEXT, printing every text it shows on the way
+    // (a download's progress texts, say).
+    void WaitText(const std::string& path, const std::string& text)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+        std::optional<std::string> last;
+        for (;;) {
+            GameObject* object = FindPath(path);
+            std::optional<std::string> shown = object ? ShownText(*object) : std::nullopt;
+            if (shown && shown != last)
+                out_ << path << ": " << *shown << '\n';
+            last = shown;
+            if (shown == text)
+                return;
+            if (std::chrono::steady_clock::now() > deadline || engine_.quitRequested())
+                Fail("waited " + std::to_string(kWaitSeconds) + " s for '" + path + "' to show \"" + text + "\"");
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

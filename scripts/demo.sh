@@ -3,7 +3,11 @@
 # server (started on a free port, its address handed to the app with --set):
 #   1. a first launch on android: the marker datasets are copied, the registration scene opens;
 #   2. the registration: the form is checked, posted, and "Scene_Logo" opens;
-#   3. a later launch that skips registration, with the view counter and a like.
+#   3. a later launch that skips registration, with the view counter and a like;
+#   4. the volume menu: a volume downloaded with its progress texts to the finish state, its version
+#      kept in the grade's version file;
+#   5. a later launch: the volume is current (finish); then the served version text changes and the
+#      next launch shows the update state.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/install-deps.sh"
@@ -11,10 +15,13 @@ bin=$(bash "$here/scripts/build.sh" release | tail -n 1)
 work=$(mktemp -d)
 source "$here/scripts/devserver-lib.sh"
 trap 'stop_devserver; rm -rf "$work"' EXIT
-start_devserver "$bin/vantrel-devserver" "$work" --static /content="$here/sample/content"
+write_versions "$work" 1
+sample_server_args "$here" "$work"
+start_devserver "$bin/vantrel-devserver" "$work" "${SERVER_ARGS[@]}"
 echo "== development server at $DEV_URL =="
 data="$work/data"
-sets=(--set "API_HOST=$DEV_URL" --set "COUNTER_HOST=$DEV_URL" --set "CONTENT_URL=$DEV_URL/content")
+sets=(--set "API_HOST=$DEV_URL" --set "COUNTER_HOST=$DEV_URL" --set "CONTENT_URL=$DEV_URL/content"
+      --set "VERSION_URL=$DEV_URL/version")
 run() { "$bin/vantrel" run --project "$here/sample" --data "$data" "${sets[@]}" "$@"; }
 echo "== 1. first launch (android): datasets copied, registration scene =="
 run --platform android --script "$here/sample/demo.vtl"
@@ -22,3 +29,10 @@ echo "== 2. registration =="
 run --platform android --script "$here/sample/demo-register.vtl"
 echo "== 3. next launch: registration skipped, view counter and like =="
 run --platform android --script "$here/sample/demo-registered2.vtl"
+echo "== 4. volume menu: download and keep the version =="
+run --script "$here/sample/demo-content.vtl"
+echo "== 5. next launch: the volume is current =="
+run --script "$here/sample/demo-content-finish.vtl"
+echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
+write_versions "$work" 2
+run --script "$here/sample/demo-content-update.vtl"

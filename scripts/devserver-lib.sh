@@ -25,3 +25,24 @@ stop_devserver() {
     DEV_PID=""
   fi
 }
+
+# Writes the served version texts of the six volumes and of the app into WORK/versions; the server
+# reads them again at each request, so a later call changes what it serves.
+# usage: write_versions WORK RELEASE
+write_versions() {
+  local work=$1 release=$2
+  mkdir -p "$work/versions"
+  for v in m1_1 m1_2 m2_1 m2_2 m3_1 m3_2; do
+    printf '{"data":{},"msg_text":"%s release %s"}' "$v" "$release" >"$work/versions/$v.txt"
+  done
+  printf '{"VUQO_Tamberly": 1}' >"$work/versions/app.txt"
+}
+
+# The server arguments for the sample: content folder and version addresses.
+sample_server_args() {
+  local here=$1 work=$2
+  SERVER_ARGS=(--static /content="$here/sample/content")
+  for v in m1_1 m1_2 m2_1 m2_2 m3_1 m3_2 app; do
+    SERVER_ARGS+=(--post-file "/version/$v=$work/versions/$v.txt")
+  done
+}

@@ -8,8 +8,11 @@ devserver=$2
 work=$(mktemp -d)
 source "$here/scripts/devserver-lib.sh"
 trap 'stop_devserver; rm -rf "$work"' EXIT
-start_devserver "$devserver" "$work" --static /content="$here/sample/content"
-sets=(--set "API_HOST=$DEV_URL" --set "COUNTER_HOST=$DEV_URL" --set "CONTENT_URL=$DEV_URL/content")
+write_versions "$work" 1
+sample_server_args "$here" "$work"
+start_devserver "$devserver" "$work" "${SERVER_ARGS[@]}"
+sets=(--set "API_HOST=$DEV_URL" --set "COUNTER_HOST=$DEV_URL" --set "CONTENT_URL=$DEV_URL/content"
+      --set "VERSION_URL=$DEV_URL/version")
 passed=0
 failed=0
 check() {
@@ -31,5 +34,11 @@ check datasets-copied test -f "$d1/persistent/Trakset/MarkerBookH.xml"
 check register run --data "$d1" --platform android --script "$here/sample/demo-register.vtl"
 check registered run --data "$d1" --platform android --script "$here/sample/demo-registered2.vtl"
 check menu run --data "$d1" --script "$here/sample/demo-registered.vtl"
+d2="$work/d2"
+check content run --data "$d2" --script "$here/sample/demo-content.vtl"
+check version-file test -f "$d2/persistent/M1.fun"
+check content-finish run --data "$d2" --script "$here/sample/demo-content-finish.vtl"
+write_versions "$work" 2
+check content-update run --data "$d2" --script "$here/sample/demo-content-update.vtl"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

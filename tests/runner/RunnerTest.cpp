@@ -54,7 +54,8 @@ TEST_F(RunnerTest, help_lists_every_command)
                                 "slide PATH VALUE", "choose PATH INDEX", "key NAME", "call PATH COMPONENT OPERATION",
                                 "dump [PATH]", "scene", "prefs", "pref KEY VALUE", "expect scene NAME",
                                 "expect log TEXT", "expect active PATH", "expect inactive PATH",
-                                "expect text PATH TEXT", "expect pref KEY VALUE", "expect file PATH", "quit"})
+                                "expect text PATH TEXT", "expect pref KEY VALUE", "expect file PATH", "wait log TEXT",
+                                "wait scene NAME", "wait text PATH TEXT", "quit"})
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
 }
 
