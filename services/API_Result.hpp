@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/json.hpp"
+#include "platform/net.hpp"
 #include "platform/result.hpp"
 
 #include <optional>
@@ -20,6 +21,11 @@ struct API_Result {
     // string leaves its field empty. An empty text gives none; a text that is not a JSON object (of
     // any size or nesting) is an error value, never a throw.
     static engine::Result<std::optional<API_Result>> CreateFromJSON(std::string_view jsonString);
+
+    // The handling that registration and likes share: no reply gives none; otherwise the reply text
+    // is logged and read, and a record is logged as "Status ==> " and "Message ==> ". A text that is
+    // empty or not a JSON object gives none.
+    static std::optional<API_Result> FromReply(const engine::WebRequest& request);
 };
 
 } // namespace vantrel

@@ -56,18 +56,9 @@ void LikeSystem::PostData()
 
 void LikeSystem::HandleReply(const WebRequest& request, int likedId)
 {
-    if (request.isNetworkError())
-        return;
-    const std::string text = request.text();
-    Debug::Log(text);
-    auto read = API_Result::CreateFromJSON(text);
-    if (!read || !*read)
-        return;
-    const API_Result& result = **read;
-    Debug::Log("Status ==> " + result.status);
-    Debug::Log("Message ==> " + result.message);
-    // Any other message leaves the toggle as it is.
-    if (result.message != "Success")
+    auto result = API_Result::FromReply(request);
+    // No record, or any other message, leaves the toggle as it is.
+    if (!result || result->message != "Success")
         return;
     PlayerPrefs::SetString(LikeKey(likedId), "true");
     CheckLike();

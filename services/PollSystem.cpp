@@ -115,23 +115,16 @@ void PollSystem::PostData()
 
 void PollSystem::HandleReply(const WebRequest& request)
 {
-    // No reply: nothing is shown and the user can try again.
-    if (request.isNetworkError())
+    // No reply, or one that is not a record: nothing is shown and the user can try again.
+    auto result = API_Result::FromReply(request);
+    if (!result)
         return;
-    const std::string text = request.text();
-    Debug::Log(text);
-    auto read = API_Result::CreateFromJSON(text);
-    if (!read || !*read)
-        return;
-    const API_Result& result = **read;
-    Debug::Log("Status ==> " + result.status);
-    Debug::Log("Message ==> " + result.message);
-    if (result.status == "200") {
+    if (result->status == "200") {
         PlayerPrefs::SetString("Poll", "true");
         SceneManager::OpenThroughLoading("Scene_Logo");
         return;
     }
-    ShowMessage(result.message);
+    ShowMessage(result->message);
 }
 
 VANTREL_COMPONENT(PollSystem)

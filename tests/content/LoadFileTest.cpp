@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/Gate.hpp"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -30,26 +32,7 @@ using engine::Json;
 
 namespace {
 
-// A door that a server handler waits at until the test opens it (bounded, so a failing test ends).
-class Gate {
-public:
-    void Open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    void Wait()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, 10s, [&] { return open_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-};
+using testing_support::Gate;
 
 enum class Serve {
     WithLength, // Content-Length set, the whole body at once

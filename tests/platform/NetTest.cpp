@@ -2,6 +2,8 @@
 #include "platform/net.hpp"
 
 #include <gtest/gtest.h>
+
+#include "../support/Gate.hpp"
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -28,26 +30,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::size_t kLargeBody = 2 * 1024 * 1024;
 constexpr std::size_t kHugeBody = 64 * 1024 * 1024;
 
-// A door that server handlers wait at until the test opens it (or a bound passes).
-class Gate {
-public:
-    void Open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    void Wait(std::chrono::seconds bound)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, bound, [&] { return open_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-};
+using testing_support::Gate;
 
 struct ReceivedRequest {
     std::string method;
