@@ -1,4 +1,8 @@
 #include "platform/app.hpp"
+#include "platform/files.hpp"
+#include "platform/input.hpp"
+#include "platform/math.hpp"
+#include "platform/routine.hpp"
 #include "platform/content.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
@@ -597,4 +601,37 @@ TEST_F(EngineTest, ui_controls_raise_their_events_only_on_a_change)
     object->SetActive(false);
     EXPECT_FALSE(button->Press());
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EngineTest, an_injected_key_goes_down_in_exactly_the_next_frame)
+{
+    Engine engine;
+    std::vector<bool> seen;
+    class KeyWatcher : public Component {
+    public:
+        std::vector<bool>* seen = nullptr;
+        void Update() override { seen->push_back(Input::GetKeyDown("M")); }
+    };
+    engine.CreateGameObject("W")->AddComponent<KeyWatcher>()->seen = &seen;
+    ASSERT_TRUE(engine.Step().ok());
+    engine.input().QueueKeyDown(*NormalizeKeyName("m"));
+    ASSERT_TRUE(engine.RunFrames(2).ok());
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(NormalizeKeyName("NoSuchKey"));
+}
+
+TEST_F(EngineTest, an_atomic_write_replaces_a_file_whole_or_leaves_it)
+{
+    auto folder = testing_support::FreshFolder("vantrel-files");
+    auto target = folder / "M1.fun";
+    ASSERT_TRUE(WriteFileAtomic(target, std::string_view("first")).ok());
+    ASSERT_TRUE(WriteFileAtomic(target, std::string_view("second")).ok());
+    EXPECT_EQ(testing_support::ReadText(target), "second");
+    // A target whose folder is missing fails as a value and leaves nothing behind.
+    auto failed = WriteFileAtomic(folder / "missing" / "x", std::string_view("y"));
+    EXPECT_FALSE(failed.ok());
+    size_t files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1u);
 }
