@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/Gate.hpp"
+#include "../support/LocalServer.hpp"
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -39,19 +40,7 @@ struct ReceivedRequest {
     std::string body;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using testing_support::ClosedPort;
 
 std::string ReadFile(const fs::path& path)
 {

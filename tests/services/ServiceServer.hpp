@@ -146,19 +146,7 @@ private:
     bool hold_ = false;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-inline int ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using testing_support::ClosedPort;
 
 inline std::string ClosedUrl() { return "http://127.0.0.1:" + std::to_string(ClosedPort()); }
 
