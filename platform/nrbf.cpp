@@ -357,6 +357,17 @@ private:
         return true;
     }
 
+    // A little-endian integer of T's width, as its decimal text.
+    template <typename T>
+    bool ReadInteger(std::string& text, const char* what)
+    {
+        std::uint64_t raw = 0;
+        if (!ReadFixed(sizeof(T), raw, what))
+            return false;
+        text = NumberText(static_cast<T>(raw));
+        return true;
+    }
+
     bool ReadPrimitive(PrimitiveType type, Primitive& out)
     {
         out.type = type;
@@ -385,47 +396,23 @@ private:
             out.text = raw != 0 ? "true" : "false";
             return true;
         case PrimitiveType::Byte:
-            if (!ReadFixed(1, raw, "a Byte"))
-                return false;
-            out.text = NumberText(static_cast<std::uint8_t>(raw));
-            return true;
+            return ReadInteger<std::uint8_t>(out.text, "a Byte");
         case PrimitiveType::SByte:
-            if (!ReadFixed(1, raw, "an SByte"))
-                return false;
-            out.text = NumberText(static_cast<std::int8_t>(raw));
-            return true;
+            return ReadInteger<std::int8_t>(out.text, "an SByte");
         case PrimitiveType::Int16:
-            if (!ReadFixed(2, raw, "an Int16"))
-                return false;
-            out.text = NumberText(static_cast<std::int16_t>(raw));
-            return true;
+            return ReadInteger<std::int16_t>(out.text, "an Int16");
         case PrimitiveType::UInt16:
-            if (!ReadFixed(2, raw, "a UInt16"))
-                return false;
-            out.text = NumberText(static_cast<std::uint16_t>(raw));
-            return true;
+            return ReadInteger<std::uint16_t>(out.text, "a UInt16");
         case PrimitiveType::Int32:
-            if (!ReadFixed(4, raw, "an Int32"))
-                return false;
-            out.text = NumberText(static_cast<std::int32_t>(raw));
-            return true;
+            return ReadInteger<std::int32_t>(out.text, "an Int32");
         case PrimitiveType::UInt32:
-            if (!ReadFixed(4, raw, "a UInt32"))
-                return false;
-            out.text = NumberText(static_cast<std::uint32_t>(raw));
-            return true;
+            return ReadInteger<std::uint32_t>(out.text, "a UInt32");
         case PrimitiveType::Int64:
         case PrimitiveType::TimeSpan:
-            if (!ReadFixed(8, raw, "a 64-bit integer"))
-                return false;
-            out.text = NumberText(static_cast<std::int64_t>(raw));
-            return true;
+            return ReadInteger<std::int64_t>(out.text, "a 64-bit integer");
         case PrimitiveType::UInt64:
         case PrimitiveType::DateTime:
-            if (!ReadFixed(8, raw, "a 64-bit integer"))
-                return false;
-            out.text = NumberText(raw);
-            return true;
+            return ReadInteger<std::uint64_t>(out.text, "a 64-bit integer");
         case PrimitiveType::Single:
             if (!ReadFixed(4, raw, "a Single"))
                 return false;

@@ -79,18 +79,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const
     return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
 }
 
-void Transform::Rotate(Vec3 eulerDegrees, Space space)
-{
-    Quat turn = Quat::Euler(eulerDegrees);
-    if (space == Space::Self)
-        localRotation = localRotation * turn;
-    else
-        SetRotation(turn * rotation());
-}
+void Transform::Rotate(Vec3 eulerDegrees, Space space) { Turn(Quat::Euler(eulerDegrees), space); }
 
-void Transform::Rotate(Vec3 axis, float degrees, Space space)
+void Transform::Rotate(Vec3 axis, float degrees, Space space) { Turn(Quat::AngleAxis(degrees, axis), space); }
+
+void Transform::Turn(Quat turn, Space space)
 {
-    Quat turn = Quat::AngleAxis(degrees, axis);
     if (space == Space::Self)
         localRotation = localRotation * turn;
     else

@@ -149,6 +149,8 @@ public:
     Rect rect() const;
 
 private:
+    // In world space the turn applies after the current rotation; about own axes, before it.
+    void Turn(Quat turn, Space space);
     Vec2 AnchorReference() const;
     GameObject* gameObject_;
 };
