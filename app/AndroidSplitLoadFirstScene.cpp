@@ -1,10 +1,10 @@
 #include "app/AndroidSplitLoadFirstScene.hpp"
 
 #include "app/SceneManager.hpp"
-#include "platform/app.hpp"
-#include "platform/files.hpp"
-#include "platform/net.hpp"
-#include "platform/text.hpp"
+#include "platform/app/app.hpp"
+#include "platform/formats/files.hpp"
+#include "platform/net/net.hpp"
+#include "platform/core/text.hpp"
 
 #include <filesystem>
 

@@ -3,8 +3,8 @@
 // elsewhere it chooses at once. Registered users go to "Scene_Logo", others to `nextScene`.
 #pragma once
 
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
 
 #include <array>
 #include <string>

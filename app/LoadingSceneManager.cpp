@@ -1,8 +1,8 @@
 #include "app/LoadingSceneManager.hpp"
 
 #include "app/SceneManager.hpp"
-#include "platform/runtime.hpp"
-#include "platform/text.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 
 namespace vantrel {
 

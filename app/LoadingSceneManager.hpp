@@ -1,7 +1,7 @@
 // The only component of the scene "Loading": it opens the scene stored in `SceneManager::sceneName`.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace vantrel {
 

@@ -2,9 +2,9 @@
 
 #include "app/SystemLanguage.hpp"
 #include "ar/SystemLock.hpp"
-#include "platform/app.hpp"
-#include "platform/runtime.hpp"
-#include "platform/text.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 #include "services/PollSystem.hpp"
 
 namespace vantrel {

@@ -5,7 +5,7 @@
 // "Loading" opens it as soon as it starts.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/SystemLanguage.hpp"
 
-#include "platform/app.hpp"
+#include "platform/app/app.hpp"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // The hub of an AR scene: its lock record outlives scenes.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
 // The frame loop with many objects, each carrying a component that works once per frame.
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/engine.hpp"
 
 #include <benchmark/benchmark.h>
 

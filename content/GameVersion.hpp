@@ -1,7 +1,7 @@
 // The app-version reply, {"VUQO_Tamberly": 12}: the newest build number of the app.
 #pragma once
 
-#include "platform/json.hpp"
+#include "platform/net/json.hpp"
 
 namespace vantrel {
 

@@ -1,9 +1,9 @@
 #include "content/GradeVersion.hpp"
 
-#include "platform/app.hpp"
-#include "platform/files.hpp"
-#include "platform/nrbf.hpp"
-#include "platform/text.hpp"
+#include "platform/app/app.hpp"
+#include "platform/formats/files.hpp"
+#include "platform/formats/nrbf.hpp"
+#include "platform/core/text.hpp"
 
 #include <filesystem>
 #include <system_error>

@@ -14,9 +14,9 @@
 #include "content/LoadFile.hpp"
 #include "content/ReplyFetcher.hpp"
 #include "content/VersionToken.hpp"
-#include "platform/registry.hpp"
-#include "platform/result.hpp"
-#include "platform/ui.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/result.hpp"
+#include "platform/ui/ui.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "content/GameVersion.hpp"
 #include "content/VersionAppVUQO.hpp"
-#include "platform/json.hpp"
-#include "platform/text.hpp"
+#include "platform/net/json.hpp"
+#include "platform/core/text.hpp"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "content/LoadFile.hpp"
 
 #include "app/SceneManager.hpp"
-#include "platform/app.hpp"
-#include "platform/content.hpp"
-#include "platform/net.hpp"
-#include "platform/runtime.hpp"
-#include "platform/text.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/scene_data.hpp"
+#include "platform/net/net.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 
 #include <algorithm>
 #include <charconv>

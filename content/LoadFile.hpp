@@ -9,10 +9,10 @@
 // Content server: <urlPath>/<subjectPath>/<folderPath>/<contentName>/<bundle file> and .../VDO/<video>.
 #pragma once
 
-#include "platform/registry.hpp"
-#include "platform/result.hpp"
-#include "platform/routine.hpp"
-#include "platform/ui.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/result.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/ui/ui.hpp"
 
 #include <string>
 #include <vector>

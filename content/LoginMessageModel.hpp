@@ -2,7 +2,7 @@
 // reply is a JSON object, which is what makes a reply count as a version at all.
 #pragma once
 
-#include "platform/json.hpp"
+#include "platform/net/json.hpp"
 
 #include <string>
 

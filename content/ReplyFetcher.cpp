@@ -1,9 +1,9 @@
 #include "content/ReplyFetcher.hpp"
 
-#include "platform/input.hpp"
-#include "platform/json.hpp"
-#include "platform/net.hpp"
-#include "platform/text.hpp"
+#include "platform/input/input.hpp"
+#include "platform/net/json.hpp"
+#include "platform/net/net.hpp"
+#include "platform/core/text.hpp"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "content/LoginMessageModel.hpp"
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
-#include "platform/ui.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/ui/ui.hpp"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "content/VersionAppVUQO.hpp"
 
 #include "content/JsonVersionApp.hpp"
-#include "platform/content.hpp"
-#include "platform/runtime.hpp"
+#include "platform/core/scene_data.hpp"
+#include "platform/core/engine.hpp"
 
 #include <optional>
 

@@ -5,8 +5,8 @@
 // App Store page. A run may give others with the settings "STORE_ANDROID" and "STORE_IPHONE".
 #pragma once
 
-#include "platform/app.hpp"
-#include "platform/registry.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/registry.hpp"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // volume whose kept token is none always invites an update.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 #include <optional>
 #include <string>

@@ -22,7 +22,7 @@
 #include "devserver/RequestLog.hpp"
 #include "devserver/StaticFiles.hpp"
 #include "devserver/Store.hpp"
-#include "platform/result.hpp"
+#include "platform/core/result.hpp"
 
 namespace devserver {
 

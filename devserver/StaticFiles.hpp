@@ -12,7 +12,7 @@
 #include <httplib.h>
 
 #include "devserver/Options.hpp"
-#include "platform/result.hpp"
+#include "platform/core/result.hpp"
 
 namespace devserver {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/result.hpp"
+#include "platform/core/result.hpp"
 
 struct sqlite3;
 

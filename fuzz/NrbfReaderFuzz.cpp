@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the version-file reader. Besides the sanitizers' checks it holds the
 // codec to one property: whatever the reader accepts as a grade record, the writer writes back to
 // a stream that reads as the same tokens.
-#include "platform/nrbf.hpp"
+#include "platform/formats/nrbf.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 #include "runner/Runner.hpp"
 
-#include "platform/app.hpp"
-#include "platform/content.hpp"
-#include "platform/input.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
-#include "platform/text.hpp"
-#include "platform/ui.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/scene_data.hpp"
+#include "platform/input/input.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
+#include "platform/ui/ui.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -29,6 +29,7 @@ std::string RunnerHelp()
 usage:
   vantrel run --project DIR --data DIR [--platform android|iphone|other] [--script FILE|-]
               [--set NAME=VALUE]... [--seed N] [--frame-time SECONDS]
+  vantrel types      list the component types scene data may name, one a line
   vantrel --help
 
   --project DIR    the project: project.json, scenes/, assets/, StreamingAssets/, demo.vtl
@@ -562,6 +563,13 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << RunnerHelp();
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "types") {
+        // Every component type this executable carries, one a line: what scene and bundle data may
+        // name in "type".
+        for (const std::string& name : Registry::Instance().Names())
+            out << name << "\n";
+        return 0;
     }
     if (args[0] != "run") {
         err << "vantrel: unknown command '" << args[0] << "' (see vantrel --help)\n";

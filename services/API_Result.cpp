@@ -1,6 +1,6 @@
 #include "services/API_Result.hpp"
 
-#include "platform/text.hpp"
+#include "platform/core/text.hpp"
 
 namespace vantrel {
 

@@ -1,9 +1,9 @@
 // The API host's reply to a registration or a like: {"status": ..., "message": ...}.
 #pragma once
 
-#include "platform/json.hpp"
-#include "platform/net.hpp"
-#include "platform/result.hpp"
+#include "platform/net/json.hpp"
+#include "platform/net/net.hpp"
+#include "platform/core/result.hpp"
 
 #include <optional>
 #include <string>

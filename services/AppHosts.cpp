@@ -1,7 +1,7 @@
 #include "services/AppHosts.hpp"
 
-#include "platform/content.hpp"
-#include "platform/runtime.hpp"
+#include "platform/core/scene_data.hpp"
+#include "platform/core/engine.hpp"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "services/GetServiceCount.hpp"
 
-#include "platform/net.hpp"
-#include "platform/text.hpp"
+#include "platform/net/net.hpp"
+#include "platform/core/text.hpp"
 #include "services/AppHosts.hpp"
 #include "services/conServ.hpp"
 

@@ -2,8 +2,8 @@
 // it, and can add one view. The host answers "1|" followed by the count.
 #pragma once
 
-#include "platform/registry.hpp"
-#include "platform/ui.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/ui/ui.hpp"
 
 #include <string>
 

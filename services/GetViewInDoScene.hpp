@@ -1,7 +1,7 @@
 // Shows a marker's view count as soon as its object is created, without adding a view.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 #include "services/GetServiceCount.hpp"
 
 namespace vantrel {

@@ -1,8 +1,8 @@
 #include "services/LikeSystem.hpp"
 
-#include "platform/app.hpp"
-#include "platform/net.hpp"
-#include "platform/text.hpp"
+#include "platform/app/app.hpp"
+#include "platform/net/net.hpp"
+#include "platform/core/text.hpp"
 #include "services/API_Result.hpp"
 #include "services/AppHosts.hpp"
 #include "services/PollSystem.hpp"

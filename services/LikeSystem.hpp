@@ -3,8 +3,8 @@
 // decimal, and `CheckLike` hides the toggle's top-level object for contents liked on this device.
 #pragma once
 
-#include "platform/registry.hpp"
-#include "platform/ui.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/ui/ui.hpp"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "services/LikeTestMarker.hpp"
 
-#include "platform/text.hpp"
+#include "platform/core/text.hpp"
 #include "services/LikeSystem.hpp"
 
 namespace vantrel {

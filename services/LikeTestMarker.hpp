@@ -3,7 +3,7 @@
 // marker does in the AR scenes.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace vantrel {
 

@@ -7,9 +7,9 @@
 // device id, and the values only ever travel inside a `WWWForm`.
 #pragma once
 
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
-#include "platform/ui.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/ui/ui.hpp"
 #include "services/UserType.hpp"
 
 #include <string>

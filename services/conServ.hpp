@@ -4,8 +4,8 @@
 // so the request ends with the caller's object: a callback never outlives the component that asked.
 #pragma once
 
-#include "platform/net.hpp"
-#include "platform/routine.hpp"
+#include "platform/net/net.hpp"
+#include "platform/core/routine.hpp"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // parent's and the object's names.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace vantrel {
 

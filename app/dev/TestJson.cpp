@@ -1,6 +1,6 @@
 #include "app/dev/TestJson.hpp"
 
-#include "platform/text.hpp"
+#include "platform/core/text.hpp"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 #include "app/dev/TestLocationService.hpp"
 
-#include "platform/app.hpp"
-#include "platform/text.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/text.hpp"
 
 #include <charconv>
 #include <string>

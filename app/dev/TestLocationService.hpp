@@ -2,8 +2,8 @@
 // prints what it got, or why it got none.
 #pragma once
 
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
 
 namespace vantrel {
 

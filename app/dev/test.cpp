@@ -1,6 +1,6 @@
 #include "app/dev/test.hpp"
 
-#include "platform/text.hpp"
+#include "platform/core/text.hpp"
 #include "services/GetServiceCount.hpp"
 #include "services/conServ.hpp"
 

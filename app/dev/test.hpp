@@ -2,7 +2,7 @@
 // logs what the counter answered.
 #pragma once
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "app/SceneManager.hpp"
 #include "app/SystemLanguage.hpp"
 #include "ar/SystemLock.hpp"
-#include "platform/app.hpp"
+#include "platform/app/app.hpp"
 
 #include "../support/AppFixture.hpp"
 

@@ -4,9 +4,9 @@
 #include "content/GameVersion.hpp"
 #include "content/JsonVersionApp.hpp"
 #include "content/VersionAppVUQO.hpp"
-#include "platform/app.hpp"
-#include "platform/runtime.hpp"
-#include "platform/ui.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"
 

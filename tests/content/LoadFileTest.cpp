@@ -1,9 +1,9 @@
 #include "content/LoadFile.hpp"
 
 #include "app/SceneManager.hpp"
-#include "platform/app.hpp"
-#include "platform/net.hpp"
-#include "platform/ui.hpp"
+#include "platform/app/app.hpp"
+#include "platform/net/net.hpp"
+#include "platform/ui/ui.hpp"
 
 #include "tests/support/AppFixture.hpp"
 #include "tests/support/LocalServer.hpp"

@@ -2,7 +2,7 @@
 #include "services/GetViewInDoScene.hpp"
 #include "services/conServ.hpp"
 
-#include "platform/ui.hpp"
+#include "platform/ui/ui.hpp"
 #include "tests/services/ServiceServer.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "services/LikeSystem.hpp"
 
-#include "platform/app.hpp"
-#include "platform/ui.hpp"
+#include "platform/app/app.hpp"
+#include "platform/ui/ui.hpp"
 #include "services/PollSystem.hpp"
 #include "tests/services/ServiceServer.hpp"
 

@@ -2,9 +2,9 @@
 #include "services/PollSystem.hpp"
 
 #include "app/SceneManager.hpp"
-#include "platform/app.hpp"
-#include "platform/net.hpp"
-#include "platform/ui.hpp"
+#include "platform/app/app.hpp"
+#include "platform/net/net.hpp"
+#include "platform/ui/ui.hpp"
 #include "tests/services/ServiceServer.hpp"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/SceneManager.hpp"
-#include "platform/net.hpp"
+#include "platform/net/net.hpp"
 #include "services/LikeSystem.hpp"
 #include "services/PollSystem.hpp"
 #include "tests/support/AppFixture.hpp"

@@ -8,9 +8,9 @@
 //   EXPECT_TRUE(app.log.Contains("..."));
 #pragma once
 
-#include "platform/content.hpp"
-#include "platform/runtime.hpp"
-#include "platform/text.hpp"
+#include "platform/core/scene_data.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,254 @@
+#include "platform/app/app.hpp"
+
+#include "platform/formats/files.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// ---- Preferences -------------------------------------------------------------------------------
+
+Preferences::Preferences(fs::path file) : file_(std::move(file))
+{
+    std::error_code ec;
+    if (!fs::exists(file_, ec))
+        return;
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream buffer;
+    if (in)
+        buffer << in.rdbuf();
+    Json doc = in ? Json::parse(buffer.str(), nullptr, false) : Json(nullptr);
+    if (!in || doc.is_discarded() || !doc.is_object()) {
+        Debug::LogWarning("Preferences file " + file_.string() +
+                          " could not be read; starting with no preferences");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.value().is_string() || it.value().is_number())
+            values_[it.key()] = it.value();
+}
+
+bool Preferences::HasKey(const std::string& key) const { return values_.contains(key); }
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) const
+{
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) const
+{
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) const
+{
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number_float() ? it->get<float>() : fallback;
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value)
+{
+    values_[key] = value;
+    Save();
+}
+
+void Preferences::SetInt(const std::string& key, int value)
+{
+    values_[key] = value;
+    Save();
+}
+
+void Preferences::SetFloat(const std::string& key, float value)
+{
+    values_[key] = value;
+    Save();
+}
+
+void Preferences::DeleteKey(const std::string& key)
+{
+    values_.erase(key);
+    Save();
+}
+
+void Preferences::DeleteAll()
+{
+    values_ = Json::object();
+    Save();
+}
+
+void Preferences::Save()
+{
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    if (auto r = WriteFileAtomic(file_, values_.dump(2)); !r)
+        Debug::LogError("Preferences could not be saved: " + r.error().message);
+}
+
+std::optional<std::string> Preferences::TextOf(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return std::nullopt;
+    if (it->is_string())
+        return it->get<std::string>();
+    if (it->is_number_float())
+        return FloatText(it->get<float>());
+    return it->dump();
+}
+
+std::vector<std::pair<std::string, std::string>> Preferences::Entries() const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto it = values_.begin(); it != values_.end(); ++it)
+        out.emplace_back(it.key(), *TextOf(it.key()));
+    return out;
+}
+
+// ---- Services ----------------------------------------------------------------------------------
+
+static std::string MakeDeviceId(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string id;
+    if (in && std::getline(in, id) && !Trim(id).empty())
+        return Trim(id);
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    id.clear();
+    for (int i = 0; i < 32; ++i)
+        id.push_back(hex[rd() % 16]);
+    if (auto r = WriteFileAtomic(file, id + "\n"); !r)
+        Debug::LogError("Device id could not be kept: " + r.error().message);
+    return id;
+}
+
+static std::optional<LocationInfo> ParseFix(const std::string& text)
+{
+    auto parts = Split(text, ',');
+    if (parts.size() < 2)
+        return std::nullopt;
+    LocationInfo info;
+    try {
+        info.latitude = std::stof(parts[0]);
+        info.longitude = std::stof(parts[1]);
+        if (parts.size() > 2)
+            info.altitude = std::stof(parts[2]);
+        if (parts.size() > 3)
+            info.horizontalAccuracy = std::stof(parts[3]);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+AppServices::AppServices(const fs::path& root, const fs::path& projectRoot, RuntimePlatform p,
+                         const std::map<std::string, std::string>& settings)
+    : platform(p), dataRoot(root), prefs(root / "prefs.json")
+{
+    persistentDataPath = (root / "persistent").string();
+    temporaryCachePath = (root / "cache").string();
+    std::error_code ec;
+    fs::create_directories(persistentDataPath, ec);
+    fs::create_directories(temporaryCachePath, ec);
+    fs::path streaming = fs::absolute(projectRoot.empty() ? root : projectRoot) / "StreamingAssets";
+    // On Android the streaming assets lie inside the package and are read through web requests.
+    streamingAssetsPath = platform == RuntimePlatform::Android ? "file://" + streaming.string() : streaming.string();
+    auto setting = [&](const std::string& key) -> std::optional<std::string> {
+        auto it = settings.find(key);
+        return it == settings.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    if (platform == RuntimePlatform::Android)
+        dataPath = setting("obb") == "none" ? (root / "app" / "base.apk").string()
+                                            : (root / "obb" / "main.1.com.vantrel.ar.obb").string();
+    else
+        dataPath = fs::absolute(projectRoot.empty() ? root : projectRoot).string();
+    deviceId = setting("device_id").value_or("");
+    if (deviceId.empty())
+        deviceId = MakeDeviceId(root / "device-id");
+    if (auto r = setting("reachability")) {
+        if (*r == "none")
+            reachability = NetworkReachability::NotReachable;
+        else if (*r == "carrier")
+            reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
+    }
+    if (auto l = setting("location")) {
+        location.enabledByUser = *l != "off";
+        location.fails = *l == "fail";
+    }
+    if (auto f = setting("location.fix"))
+        location.fix = ParseFix(*f);
+}
+
+void AppServices::StartLocation()
+{
+    if (!location.enabledByUser || locationStatus == LocationServiceStatus::Running)
+        return;
+    locationStatus = LocationServiceStatus::Initializing;
+}
+
+void AppServices::StopLocation() { locationStatus = LocationServiceStatus::Stopped; }
+
+void AppServices::UpdateFrame(double time)
+{
+    if (locationStatus != LocationServiceStatus::Initializing)
+        return;
+    if (location.fails) {
+        locationStatus = LocationServiceStatus::Failed;
+    } else if (location.fix) {
+        lastLocation = *location.fix;
+        lastLocation.timestamp = time;
+        locationStatus = LocationServiceStatus::Running;
+    }
+}
+
+// ---- Facades -----------------------------------------------------------------------------------
+
+static AppServices& Services() { return Engine::Current().app(); }
+
+RuntimePlatform Application::platform() { return Services().platform; }
+std::string Application::persistentDataPath() { return Services().persistentDataPath; }
+std::string Application::temporaryCachePath() { return Services().temporaryCachePath; }
+std::string Application::streamingAssetsPath() { return Services().streamingAssetsPath; }
+std::string Application::dataPath() { return Services().dataPath; }
+NetworkReachability Application::internetReachability() { return Services().reachability; }
+
+void Application::OpenURL(const std::string& url)
+{
+    Services().openedUrls.push_back(url);
+    Debug::Log("Application.OpenURL: " + url);
+}
+
+void Application::Quit()
+{
+    Debug::Log("Application.Quit");
+    Engine::Current().RequestQuit();
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Services().prefs.HasKey(key); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback)
+{
+    return Services().prefs.GetString(key, fallback);
+}
+int PlayerPrefs::GetInt(const std::string& key, int fallback) { return Services().prefs.GetInt(key, fallback); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Services().prefs.SetString(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) { Services().prefs.SetInt(key, value); }
+void PlayerPrefs::DeleteKey(const std::string& key) { Services().prefs.DeleteKey(key); }
+void PlayerPrefs::Save() { Services().prefs.Save(); }
+
+std::string SystemInfo::deviceUniqueIdentifier() { return Services().deviceId; }
+
+bool LocationService::isEnabledByUser() { return Services().location.enabledByUser; }
+LocationServiceStatus LocationService::status() { return Services().locationStatus; }
+LocationInfo LocationService::lastData() { return Services().lastLocation; }
+void LocationService::Start() { Services().StartLocation(); }
+void LocationService::Stop() { Services().StopLocation(); }
+
+} // namespace engine

@@ -1,0 +1,68 @@
+// Keys, the pointer and touches for the current frame. The runner and tests inject input; it becomes
+// visible at the start of the next frame ("went down in this frame" holds for exactly that frame).
+#pragma once
+
+#include "platform/core/math.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Key names as the runner writes them: "A".."Z", "0".."9", "Escape", "Return", "Space", ...
+using KeyName = std::string;
+std::optional<KeyName> NormalizeKeyName(std::string_view name);
+
+class Input {
+public:
+    // This frame's state (static facades for app code).
+    static bool GetKeyDown(std::string_view key);
+    static bool GetKey(std::string_view key);
+    static bool GetKeyUp(std::string_view key);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec3 mousePosition();
+    static int touchCount();
+    static Touch GetTouch(int index);
+
+    // Injection for the next frame.
+    void QueueKeyDown(const KeyName& key);
+    void QueueKeyUp(const KeyName& key);
+    void QueueMouse(int button, bool down, Vec2 position);
+    void QueueMouseMove(Vec2 position);
+    void QueueTouches(std::vector<Touch> touches);
+
+    // Phase 1 of a frame.
+    void BeginFrame();
+
+    std::set<KeyName> down, held, up;
+    bool mouseDown[3] = {}, mouseHeld[3] = {}, mouseUp[3] = {};
+    Vec2 mouse;
+    std::vector<Touch> touches;
+
+private:
+    std::set<KeyName> queuedDown_, queuedUp_;
+    struct MouseEvent {
+        int button;
+        bool down;
+        Vec2 position;
+    };
+    std::vector<MouseEvent> queuedMouse_;
+    std::optional<Vec2> queuedMove_;
+    std::optional<std::vector<Touch>> queuedTouches_;
+};
+
+} // namespace engine

@@ -1,0 +1,213 @@
+#include "platform/ui/ui.hpp"
+
+#include "platform/core/registry.hpp"
+#include "platform/core/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void UiEvents::Dispatch()
+{
+    auto actions = std::move(queued_);
+    queued_.clear();
+    for (auto& action : actions)
+        RunGuarded("UI event", action);
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& t)
+{
+    t.Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t)
+{
+    t.Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
+
+void Graphic::Describe(TypeBuilder<Graphic>& t)
+{
+    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Text::Describe(TypeBuilder<Text>& t)
+{
+    t.Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("font", &Text::font);
+}
+
+void Image::Describe(TypeBuilder<Image>& t)
+{
+    t.Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("type", &Image::type)
+        .Field("preserveAspect", &Image::preserveAspect);
+}
+
+void RawImage::Describe(TypeBuilder<RawImage>& t) { t.Base<Graphic>().Field("texture", &RawImage::texture); }
+
+void Selectable::Describe(TypeBuilder<Selectable>& t) { t.Field("interactable", &Selectable::interactable); }
+
+bool Selectable::IsInteractable() const
+{
+    if (!interactable || !isActiveAndEnabled())
+        return false;
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+            return false;
+    return true;
+}
+
+void Button::Describe(TypeBuilder<Button>& t) { t.Base<Selectable>().Field("onClick", &Button::onClick); }
+
+bool Button::Press()
+{
+    if (!IsInteractable())
+        return false;
+    onClick.Invoke();
+    return true;
+}
+
+void Toggle::Describe(TypeBuilder<Toggle>& t)
+{
+    t.Base<Selectable>()
+        .Field("isOn", &Toggle::isOn)
+        .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChanged);
+}
+
+void Toggle::SetIsOn(bool on)
+{
+    if (isOn == on)
+        return;
+    isOn = on;
+    onValueChanged.Invoke(Value{on});
+}
+
+void Slider::Describe(TypeBuilder<Slider>& t)
+{
+    t.Base<Selectable>()
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("value", &Slider::value)
+        .Field("onValueChanged", &Slider::onValueChanged);
+}
+
+void Slider::SetValue(float v)
+{
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers)
+        v = std::round(v);
+    if (v == value)
+        return;
+    value = v;
+    onValueChanged.Invoke(Value{v});
+}
+
+void InputField::Describe(TypeBuilder<InputField>& t)
+{
+    t.Base<Selectable>()
+        .Field("text", &InputField::text)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit);
+}
+
+// Cuts a text to at most `limit` characters without splitting a UTF-8 sequence.
+static std::string LimitCharacters(const std::string& text, int limit)
+{
+    if (limit <= 0)
+        return text;
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == limit)
+                return text.substr(0, i);
+            ++count;
+        }
+    }
+    return text;
+}
+
+void InputField::SetText(const std::string& value)
+{
+    std::string limited = LimitCharacters(value, characterLimit);
+    if (auto* shown = textComponent.Get())
+        shown->text = limited;
+    if (limited == text)
+        return;
+    text = limited;
+    onValueChanged.Invoke(Value{text});
+}
+
+void InputField::Type(const std::string& typed)
+{
+    SetText(typed);
+    onEndEdit.Invoke(Value{text});
+}
+
+void Dropdown::Describe(TypeBuilder<Dropdown>& t)
+{
+    t.Base<Selectable>()
+        .Field("options", &Dropdown::options)
+        .Field("value", &Dropdown::value)
+        .Field("captionText", &Dropdown::captionText)
+        .Field("onValueChanged", &Dropdown::onValueChanged);
+}
+
+void Dropdown::SetValue(int index)
+{
+    if (options.empty())
+        index = 0;
+    else
+        index = std::clamp(index, 0, static_cast<int>(options.size()) - 1);
+    if (index == value)
+        return;
+    value = index;
+    RefreshShownValue();
+    onValueChanged.Invoke(Value{index});
+}
+
+void Dropdown::RefreshShownValue()
+{
+    if (auto* caption = captionText.Get(); caption && value >= 0 && value < static_cast<int>(options.size()))
+        caption->text = options[value].text;
+}
+
+std::optional<std::string> ShownText(const GameObject& object)
+{
+    if (auto* input = object.GetComponent<InputField>())
+        return input->text;
+    if (auto* text = object.GetComponent<Text>())
+        return text->text;
+    if (auto* dropdown = object.GetComponent<Dropdown>())
+        if (dropdown->value >= 0 && dropdown->value < static_cast<int>(dropdown->options.size()))
+            return dropdown->options[dropdown->value].text;
+    return std::nullopt;
+}
+
+VANTREL_COMPONENT(Canvas)
+VANTREL_COMPONENT(CanvasGroup)
+VANTREL_COMPONENT(Graphic)
+VANTREL_COMPONENT(Text)
+VANTREL_COMPONENT(Image)
+VANTREL_COMPONENT(RawImage)
+VANTREL_COMPONENT(Selectable)
+VANTREL_COMPONENT(Button)
+VANTREL_COMPONENT(Toggle)
+VANTREL_COMPONENT(Slider)
+VANTREL_COMPONENT(InputField)
+VANTREL_COMPONENT(Dropdown)
+
+} // namespace engine

@@ -1,0 +1,70 @@
+// Every component type registered in the sources must be in the shipped executable: a registration
+// that the linker dropped would make scenes naming that type fail to build on a phone.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> RegisteredInSources()
+{
+    const std::regex plain(R"re(^\s*VANTREL_COMPONENT\((\w+)\))re");
+    const std::regex named(R"re(^\s*VANTREL_COMPONENT_AS\(\w+,\s*"([^"]+)"\))re");
+    std::set<std::string> names;
+    for (const char* folder : {"platform", "app", "content", "services", "ar", "media", "activities"}) {
+        fs::path root = fs::path(VANTREL_SOURCE_DIR) / folder;
+        if (!fs::exists(root))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line))
+                if (std::regex_search(line, m, plain) || std::regex_search(line, m, named))
+                    names.insert(m[1]);
+        }
+    }
+    return names;
+}
+
+std::set<std::string> ListedByExecutable()
+{
+    std::string command = std::string(VANTREL_BINARY_DIR) + "/vantrel types";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::set<std::string> names;
+    if (!pipe)
+        return names;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe.get())) {
+        std::string line(buffer.data());
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (!line.empty())
+            names.insert(line);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(RegisteredTypes, every_registered_type_is_in_the_vantrel_executable)
+{
+    std::set<std::string> expected = RegisteredInSources();
+    ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(expected.count("Button")) << "the engine's UI types are registered in the sources";
+    std::set<std::string> listed = ListedByExecutable();
+    for (const std::string& name : expected)
+        EXPECT_TRUE(listed.count(name)) << name << " is registered in the sources but missing from vantrel";
+}
