@@ -1,11 +1,320 @@
 #include "ar/SystemLock.hpp"
 
+#include "activities/ResetRequests.hpp"
+#include "ar/ObjectManagerVDO.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/statics.hpp"
+#include "platform/core/text.hpp"
+
 namespace vantrel {
 
+using namespace engine;
+
+Ref<SystemLock> SystemLock::systemLock;
 bool SystemLock::isLock = false;
-bool SystemLock::tempLock = false;
 bool SystemLock::lockNow = false;
+Ref<GameObject> SystemLock::tempLock;
+Ref<ObjectManagerVDO> SystemLock::objManager;
+float SystemLock::tempAnimationsTime = 0;
+Ref<MultimediaManager> SystemLock::vdoManagerNow;
+Ref<GameObject> SystemLock::content;
+Ref<ObjectManagerVDO> SystemLock::lockedBy;
+
+void SystemLock::Describe(TypeBuilder<SystemLock>& t)
+{
+    t.Field("closebtn", &SystemLock::closebtn)
+        .Field("likeBtn", &SystemLock::likeBtn)
+        .Field("backBtn", &SystemLock::backBtn)
+        .Field("resetCamera", &SystemLock::resetCamera)
+        .Field("resetBtn", &SystemLock::resetBtn)
+        .Field("canvasTop", &SystemLock::canvasTop)
+        .Field("playBtn", &SystemLock::playBtn)
+        .Field("pauseBtn", &SystemLock::pauseBtn)
+        .Field("stopBtn", &SystemLock::stopBtn)
+        .Field("reModelBtn", &SystemLock::reModelBtn)
+        .Field("panelAdjustModel", &SystemLock::panelAdjustModel)
+        .Field("imageTarget", &SystemLock::imageTarget)
+        .Field("onMarker", &SystemLock::onMarker)
+        .Field("onLock", &SystemLock::onLock)
+        .Field("canvasFull", &SystemLock::canvasFull)
+        .Field("isControlUI", &SystemLock::isControlUI)
+        .Field("mainCam", &SystemLock::mainCam)
+        .Field("arCam", &SystemLock::arCam)
+        .Field("posCam", &SystemLock::posCam)
+        .Field("font", &SystemLock::font)
+        .Field("fontSize", &SystemLock::fontSize)
+        .Field("moveFactor", &SystemLock::moveFactor)
+        .Field("rotateFactor", &SystemLock::rotateFactor)
+        .Field("scaleFactor", &SystemLock::scaleFactor)
+        .Op("ClearButton", &SystemLock::ClearButton)
+        .Op("ClearLock", &SystemLock::ClearLock)
+        .Op("ClearLockObject", &SystemLock::ClearLockObject)
+        .Op("LockObjectNow", &SystemLock::LockObjectNow)
+        .Op("ResetModel", &SystemLock::ResetModel)
+        .Op("ResetModel2", &SystemLock::ResetModel2)
+        .Op("PlayButtonClicked", &SystemLock::PlayButtonClicked)
+        .Op("PauseButtonClicked", &SystemLock::PauseButtonClicked)
+        .Op("StopButtonClicked", &SystemLock::StopButtonClicked)
+        .Op("CloseFullscreen", &SystemLock::CloseFullscreen)
+        .Op("SetLock", &SystemLock::SetLock)
+        .Op("MoveUp", &SystemLock::MoveUp)
+        .Op("MoveDown", &SystemLock::MoveDown)
+        .Op("MoveRight", &SystemLock::MoveRight)
+        .Op("MoveLeft", &SystemLock::MoveLeft)
+        .Op("RotateUp", &SystemLock::RotateUp)
+        .Op("RotateDown", &SystemLock::RotateDown)
+        .Op("RotateRight", &SystemLock::RotateRight)
+        .Op("RotateLeft", &SystemLock::RotateLeft)
+        .Op("ScaleUp", &SystemLock::ScaleUp)
+        .Op("ScaleDown", &SystemLock::ScaleDown);
+}
 
 VANTREL_COMPONENT(SystemLock)
+VANTREL_STATIC(SystemLock, systemLock)
+VANTREL_STATIC(SystemLock, isLock)
+VANTREL_STATIC(SystemLock, lockNow)
+VANTREL_STATIC(SystemLock, tempLock)
+VANTREL_STATIC(SystemLock, objManager)
+VANTREL_STATIC(SystemLock, vdoManagerNow)
+VANTREL_STATIC(SystemLock, content)
+
+namespace {
+
+void Show(const Ref<GameObject>& object, bool shown)
+{
+    if (GameObject* o = object.Get())
+        o->SetActive(shown);
+}
+
+void ShowButton(const Ref<Button>& button, bool shown)
+{
+    if (Button* b = button.Get())
+        b->gameObject().SetActive(shown);
+}
+
+} // namespace
+
+void SystemLock::Awake()
+{
+    systemLock = this;
+    Show(closebtn, false);
+    Show(resetBtn, false);
+    tempLock = nullptr;
+    lockNow = false;
+    ClearButton();
+    mainCam = arCam;
+}
+
+void SystemLock::ClearButton()
+{
+    if (!isControlUI)
+        return;
+    for (const Ref<Button>* button : {&playBtn, &pauseBtn, &stopBtn, &reModelBtn})
+        ShowButton(*button, false);
+}
+
+ObjectManagerVDO* SystemLock::ActingManager() const
+{
+    if (isLock)
+        if (ObjectManagerVDO* locker = lockedBy.Get())
+            return locker;
+    GameObject* marker = imageTarget.Get();
+    return marker ? marker->GetComponent<ObjectManagerVDO>() : nullptr;
+}
+
+void SystemLock::ClearLock()
+{
+    ClearLockObject();
+    Show(closebtn, false);
+    Show(resetBtn, false);
+    tempLock = nullptr;
+    lockNow = false;
+    RaiseResetRequests();
+}
+
+void SystemLock::ClearLockObject()
+{
+    if (ObjectManagerVDO* manager = ActingManager())
+        manager->ClearLockingNow();
+}
+
+void SystemLock::LockObjectNow()
+{
+    if (ObjectManagerVDO* manager = ActingManager())
+        manager->LockingNow();
+}
+
+void SystemLock::ResetCameraPivot(Vec3 euler)
+{
+    GameObject* pivot = resetCamera.Get();
+    if (!pivot)
+        return;
+    pivot->transform().localPosition = {0, 1.5f, 0};
+    pivot->transform().localScale = {1, 1, 1};
+    pivot->transform().SetLocalEulerAngles(euler);
+}
+
+void SystemLock::ResetModel()
+{
+    if (ObjectManagerVDO* manager = ActingManager())
+        manager->ResetModel();
+    ResetCameraPivot({10, 0, 0});
+}
+
+void SystemLock::ResetModel2()
+{
+    if (ObjectManagerVDO* manager = ActingManager())
+        manager->ResetModel();
+    ResetCameraPivot({0, 0, 0});
+}
+
+void SystemLock::SetPresentVDO(MultimediaManager* vdo, bool isUI)
+{
+    vdoManagerNow = vdo;
+    isControlUI = isUI;
+    PlayButtonClicked();
+    if (!isControlUI)
+        for (const Ref<Button>* button : {&playBtn, &pauseBtn, &stopBtn, &reModelBtn})
+            ShowButton(*button, false);
+}
+
+namespace {
+
+MultimediaManager* PresentShown()
+{
+    MultimediaManager* vdo = SystemLock::vdoManagerNow.Get();
+    return vdo && vdo->gameObject().activeSelf() ? vdo : nullptr;
+}
+
+} // namespace
+
+void SystemLock::PlayButtonClicked()
+{
+    if (isControlUI) {
+        ShowButton(pauseBtn, true);
+        ShowButton(playBtn, false);
+        ShowButton(stopBtn, true);
+        ShowButton(reModelBtn, true);
+    }
+    if (MultimediaManager* vdo = PresentShown())
+        vdo->Play();
+}
+
+void SystemLock::PauseButtonClicked()
+{
+    if (isControlUI) {
+        ShowButton(pauseBtn, false);
+        ShowButton(playBtn, true);
+        ShowButton(stopBtn, true);
+        ShowButton(reModelBtn, true);
+    }
+    if (MultimediaManager* vdo = PresentShown())
+        vdo->Stop();
+}
+
+void SystemLock::StopButtonClicked()
+{
+    if (isControlUI) {
+        ShowButton(pauseBtn, false);
+        ShowButton(playBtn, true);
+        ShowButton(stopBtn, true);
+        ShowButton(reModelBtn, true);
+    }
+    if (MultimediaManager* vdo = PresentShown())
+        vdo->Reset(false);
+}
+
+namespace {
+
+Routine WaitOneFrame()
+{
+    co_await NextFrame{};
+}
+
+} // namespace
+
+void SystemLock::PlayFullscreen(std::string, std::shared_ptr<AudioClip>) { (void)StartCoroutine(WaitOneFrame()); }
+
+Transform* SystemLock::AdjustTarget() const
+{
+    if (!isLock || !lockNow)
+        return nullptr;
+    GameObject* locked = tempLock.Get();
+    return locked ? &locked->transform() : nullptr;
+}
+
+void SystemLock::MoveUp()
+{
+    if (Transform* t = AdjustTarget())
+        t->localPosition = t->localPosition + Vec3{0, 1, 0} * moveFactor;
+}
+
+void SystemLock::MoveDown()
+{
+    if (Transform* t = AdjustTarget())
+        t->localPosition = t->localPosition + Vec3{0, -1, 0} * moveFactor;
+}
+
+void SystemLock::MoveRight()
+{
+    if (Transform* t = AdjustTarget())
+        t->localPosition = t->localPosition + Vec3{1, 0, 0} * moveFactor;
+}
+
+void SystemLock::MoveLeft()
+{
+    if (Transform* t = AdjustTarget())
+        t->SetPosition(t->position() + Vec3{-1, 0, 0} * moveFactor);
+}
+
+void SystemLock::RotateUp()
+{
+    if (Transform* t = AdjustTarget())
+        t->Rotate(Vec3{rotateFactor, 0, 0});
+}
+
+void SystemLock::RotateDown()
+{
+    if (Transform* t = AdjustTarget())
+        t->Rotate(Vec3{-rotateFactor, 0, 0});
+}
+
+void SystemLock::RotateRight()
+{
+    if (Transform* t = AdjustTarget())
+        t->Rotate(Vec3{0, rotateFactor, 0});
+}
+
+void SystemLock::RotateLeft()
+{
+    if (Transform* t = AdjustTarget())
+        t->Rotate(Vec3{0, -rotateFactor, 0});
+}
+
+void SystemLock::ScaleUp()
+{
+    if (Transform* t = AdjustTarget())
+        t->localScale = t->localScale + Vec3{1, 1, 1} * scaleFactor;
+}
+
+void SystemLock::ScaleDown()
+{
+    if (Transform* t = AdjustTarget())
+        t->localScale = t->localScale - Vec3{1, 1, 1} * scaleFactor;
+}
+
+void SystemLock::RaiseResetRequests()
+{
+    CircleSilde::CheckCircleRotate_1 = true;
+    ScriptRotateneedleShort::CheckNeedleShot_1 = true;
+    RotateFollow::ResetNeedleLong = true;
+    PaintGM::CheckReset_2 = true;
+    ScriptSelectButton::CheckResetM1_3 = true;
+    ScriptAnswerBtn::resetAnswer_4 = true;
+    ScriptSelectAnim::ResetAnmin_5 = true;
+    ScriptTheAnswers::ResetM126 = true;
+    ScriptYear63JtoMay::Recalendar7 = true;
+    ScriptCheckAnswe3D::ResetM128 = true;
+}
 
 } // namespace vantrel

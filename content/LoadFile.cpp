@@ -1,5 +1,7 @@
 #include "content/LoadFile.hpp"
 
+#include "content/ContentStore.hpp"
+
 #include "app/SceneManager.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/scene_data.hpp"
@@ -34,31 +36,6 @@ std::string Join(const std::string& head, std::string_view tail)
         joined += '/';
     joined += tail;
     return joined;
-}
-
-// A name that stays one folder or file below its parent: not empty, not "." or "..", and without
-// separators or NUL. Scene data names the folders and files of the content store, so a name that
-// could climb out of its folder is refused rather than trusted.
-bool IsPlainName(std::string_view name)
-{
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-// True when `path` lies below `folder` (not at it), both taken with their links resolved.
-bool LiesStrictlyInside(const fs::path& folder, const fs::path& path)
-{
-    if (folder.empty() || path.empty())
-        return false;
-    std::error_code ec;
-    const fs::path base = fs::weakly_canonical(folder, ec);
-    if (ec)
-        return false;
-    const fs::path inner = fs::weakly_canonical(path, ec);
-    if (ec)
-        return false;
-    auto [b, i] = std::mismatch(base.begin(), base.end(), inner.begin(), inner.end());
-    return b == base.end() && i != inner.end() && !i->empty();
 }
 
 bool FileExists(const std::string& path)

@@ -1,0 +1,14 @@
+// The calendar: for now only its reset request, which the AR screen's close raises and
+// the activity polls and clears once per frame.
+#pragma once
+
+#include "platform/core/registry.hpp"
+
+namespace vantrel {
+
+class ScriptYear63JtoMay : public engine::Component {
+public:
+    static bool Recalendar7;
+};
+
+} // namespace vantrel

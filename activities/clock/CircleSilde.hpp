@@ -1,0 +1,14 @@
+// The dial reset: for now only its reset request, which the AR screen's close raises and
+// the activity polls and clears once per frame.
+#pragma once
+
+#include "platform/core/registry.hpp"
+
+namespace vantrel {
+
+class CircleSilde : public engine::Component {
+public:
+    static bool CheckCircleRotate_1;
+};
+
+} // namespace vantrel

@@ -1,0 +1,14 @@
+// The views-of-cubes quiz: for now only its reset request, which the AR screen's close raises and
+// the activity polls and clears once per frame.
+#pragma once
+
+#include "platform/core/registry.hpp"
+
+namespace vantrel {
+
+class ScriptAnswerBtn : public engine::Component {
+public:
+    static bool resetAnswer_4;
+};
+
+} // namespace vantrel

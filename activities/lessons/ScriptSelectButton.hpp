@@ -1,0 +1,14 @@
+// The shape menu: for now only its reset request, which the AR screen's close raises and
+// the activity polls and clears once per frame.
+#pragma once
+
+#include "platform/core/registry.hpp"
+
+namespace vantrel {
+
+class ScriptSelectButton : public engine::Component {
+public:
+    static bool CheckResetM1_3;
+};
+
+} // namespace vantrel
