@@ -158,6 +158,11 @@ AppServices::AppServices(const fs::path& root, const fs::path& projectRoot, Runt
     std::error_code ec;
     fs::create_directories(persistentDataPath, ec);
     fs::create_directories(temporaryCachePath, ec);
+    // A run killed during an atomic write leaves its temporary beside the target: the preferences
+    // and the device id lie in the data root, version files, datasets and downloads in the
+    // persistent folder and below. Nothing of an earlier run writes any more, so each is a leftover.
+    SweepLeftoverTemporaries(root, Subfolders::Excluded);
+    SweepLeftoverTemporaries(persistentDataPath, Subfolders::Included);
     fs::path streaming = fs::absolute(projectRoot.empty() ? root : projectRoot) / "StreamingAssets";
     // On Android the streaming assets lie inside the package and are read through web requests.
     streamingAssetsPath = platform == RuntimePlatform::Android ? "file://" + streaming.string() : streaming.string();

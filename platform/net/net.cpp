@@ -1,7 +1,11 @@
 #include "platform/net/net.hpp"
 
+#include "platform/formats/files.hpp"
+#include "platform/formats/utf8.hpp"
+
 #include <curl/curl.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,62 +136,6 @@ std::string HttpStatusText(std::string_view statusLine, long status)
     return text;
 }
 
-// Decodes UTF-8, replacing each maximal invalid subsequence with U+FFFD, so that every text that
-// leaves a request is valid UTF-8 whatever the server sent.
-std::string ValidUtf8(const std::vector<std::uint8_t>& bytes)
-{
-    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = bytes[i];
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            if (c == 0xF4)
-                high = 0x8F;
-        }
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        std::size_t j = 1;
-        for (; j < length && i + j < n; ++j) {
-            const unsigned char next = bytes[i + j];
-            const unsigned char lo = j == 1 ? low : 0x80;
-            const unsigned char hi = j == 1 ? high : 0xBF;
-            if (next < lo || next > hi)
-                break;
-        }
-        if (j == length) {
-            out.append(reinterpret_cast<const char*>(&bytes[i]), length);
-        } else {
-            out += kReplacement;
-        }
-        i += j;
-    }
-    return out;
-}
-
 void SetCommonOptions(CURL* easy, char* errorBuffer)
 {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -287,8 +235,11 @@ struct WebRequest::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;
     bool lengthKnown = false;
+    bool chunked = false;
 
     std::FILE* file = nullptr;
+    // The stdio buffer of `file`; the stream is always closed before this is released.
+    std::unique_ptr<char[]> fileBuffer;
     std::filesystem::path tempPath;
     std::string localError;
 
@@ -315,10 +266,39 @@ struct WebRequest::Transfer {
             // A new reply begins (after an interim 100 or a followed redirect): its own length counts.
             transfer.statusLine.assign(TrimLine(line));
             transfer.lengthKnown = false;
+            transfer.chunked = false;
             transfer.owner->received_ = 0;
             transfer.owner->contentLength_ = -1;
+            return n;
         }
+        const auto colon = line.find(':');
+        if (colon != std::string_view::npos &&
+            EqualsIgnoringCase(TrimLine(line.substr(0, colon)), "transfer-encoding"))
+            transfer.chunked = TrimLine(line.substr(colon + 1)).find("chunked") != std::string_view::npos;
         return n;
+    }
+
+    // Empty when the reply is known to have arrived whole: it carried a length and that many bytes
+    // came (libcurl fails a shorter one), it was chunked (its last chunk marks the end), or it came
+    // over HTTP/2 or later, which frames every reply. An HTTP/1 reply with neither simply ends when
+    // the server closes the connection, so one cut short looks complete; such a download is not
+    // kept, since the content's size check could never tell it from a whole file.
+    std::string UnverifiedEnd(const WebRequest& request) const
+    {
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length >= 0) {
+            if (length == request.received_)
+                return {};
+            return "Incomplete reply from " + request.url_ + ": " + std::to_string(request.received_) +
+                   " of " + std::to_string(length) + " bytes";
+        }
+        long version = CURL_HTTP_VERSION_NONE;
+        curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+        if (chunked || version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3)
+            return {};
+        return "Unverifiable reply from " + request.url_ +
+               ": neither a Content-Length nor chunked framing, so it may have been cut short";
     }
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -407,25 +387,25 @@ void WebRequest::Send()
     transfer.owner = this;
 
     if (!downloadPath_.empty()) {
-        const auto folder = downloadPath_.parent_path();
-        std::string pattern =
-            (folder / (downloadPath_.filename().string() + ".XXXXXX.part")).string();
-        const int fd = ::mkstemps(pattern.data(), 5);
+        const std::filesystem::path temporary = TemporarySibling(downloadPath_);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             FailLocally("Cannot create a temporary file beside " + downloadPath_.string() + ": " +
                         std::strerror(errno));
             return;
         }
-        transfer.tempPath = pattern;
-        ::fchmod(fd, 0644);
+        transfer.tempPath = temporary;
         transfer.file = ::fdopen(fd, "wb");
         if (!transfer.file) {
             ::close(fd);
-            FailLocally("Cannot open " + pattern + ": " + std::strerror(errno));
+            FailLocally("Cannot open " + temporary.string() + ": " + std::strerror(errno));
             return;
         }
-        // Large writes: libcurl hands over up to its buffer size at a time.
-        std::setvbuf(transfer.file, nullptr, _IOFBF, kFileBufferBytes);
+        // Large writes: libcurl hands over up to its receive buffer at a time, and a buffer of our
+        // own turns those into a few large writes. glibc ignores the size when given no buffer and
+        // keeps its 4 KiB one, which costs a write call every 4 KiB.
+        transfer.fileBuffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
+        std::setvbuf(transfer.file, transfer.fileBuffer.get(), _IOFBF, kFileBufferBytes);
     }
 
     transfer.easy = curl_easy_init();
@@ -483,7 +463,10 @@ float WebRequest::downloadProgress() const
     return std::min(1.0f, float(double(received_) / double(contentLength_)));
 }
 
-std::string WebRequest::text() const { return ValidUtf8(body_); }
+std::string WebRequest::text() const
+{
+    return RepairUtf8(std::string_view(reinterpret_cast<const char*>(body_.data()), body_.size()));
+}
 
 void WebRequest::Finish(int curlCode)
 {
@@ -503,7 +486,9 @@ void WebRequest::Finish(int curlCode)
         error_ = HttpStatusText(transfer.statusLine, status);
     }
     if (transfer.file && !networkError_ && !httpError_) {
-        std::string failure = transfer.Commit(downloadPath_);
+        std::string failure = transfer.UnverifiedEnd(*this);
+        if (failure.empty())
+            failure = transfer.Commit(downloadPath_);
         if (!failure.empty()) {
             networkError_ = true;
             error_ = std::move(failure);

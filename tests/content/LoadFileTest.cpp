@@ -2,6 +2,7 @@
 
 #include "app/SceneManager.hpp"
 #include "platform/app/app.hpp"
+#include "platform/formats/files.hpp"
 #include "platform/net/net.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -295,7 +296,7 @@ std::vector<std::string> PartialFiles(const fs::path& folder)
     std::vector<std::string> found;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-        if (entry.path().extension() == ".part")
+        if (engine::ParseTemporaryName(entry.path().filename().string()))
             found.push_back(entry.path().string());
     return found;
 }
@@ -467,7 +468,7 @@ TEST_F(LoadFileTest, KilledOrFailedDownloadLeavesTheEarlierFileWhole)
     Gate& gate = server.Put("Math/M1_1/A/A_Android.bundle3d", Body('n', 64 * 1024), Serve::CutAtHalf);
     PutLocal("A/A_Android.bundle3d", "old bundle");
     // What a process killed during an earlier download left behind.
-    PutLocal("A/A_Android.bundle3d.Ab12Cd.part", "half");
+    PutLocal("A/A_Android.bundle3d.part-1-ab12cd-0", "half");
     Launch(Json::array({Content("A")}), Options());
     app->Frames(2);
     EXPECT_TRUE(PartialFiles(Store()).empty());
