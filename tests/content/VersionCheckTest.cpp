@@ -417,6 +417,39 @@ TEST_F(VersionCheckTest, UnreadableVersionFileKeepsTheTokensWithOneLogLine)
     }
 }
 
+TEST_F(VersionCheckTest, ReplyTooLargeForTheVersionFileIsNotKeptAndTheEarlierFileStays)
+{
+    // Just over what the reader takes once the record's framing is added.
+    const std::string huge(vantrel::GradeSaveSystem<1>::kMaxFileBytes, 'v');
+    server.Reply("/m1_1", huge);
+    server.Reply("/m1_2", kReply2);
+    AppHarness app(project);
+    PutBundle(app, 1, 1);
+    PutBundle(app, 1, 2);
+    WriteVersionFile(app, 1, Tokens{"a", "b"});
+    const Bytes before = FileBytes(VersionFile(app, 1));
+    Launch(app, {1, {server.Url("/m1_1"), server.Url("/m1_2")}});
+    ASSERT_EQ(Fetcher(app, 1).JsonText.size(), huge.size());
+
+    vantrel::SaveM1& keeper = Keeper(app);
+    ASSERT_TRUE(engine::CallOperation(keeper, "SetVerSion1_1", {}).ok());
+    // The delayed half alone refuses it as well.
+    ASSERT_TRUE(engine::CallOperation(keeper, "save1_1", {}).ok());
+    ASSERT_TRUE(app.engine->RunFor(2.0).ok());
+    EXPECT_EQ(keeper.VersionAppM_1, "a");
+    EXPECT_FALSE(app.log.Contains("อัพเดทแล้ว"));
+    EXPECT_EQ(app.log.Count("Version reply for VersionAppM1_1 not kept: the file would be"), 2u);
+    EXPECT_EQ(FileBytes(VersionFile(app, 1)), before);
+
+    // A reply that fits is still kept and saved beside the refused one.
+    ASSERT_TRUE(engine::CallOperation(keeper, "SetVerSion1_2", {}).ok());
+    ASSERT_TRUE(app.engine->RunFor(2.0).ok());
+    auto stored = engine::nrbf::ReadStringRecord(FileBytes(VersionFile(app, 1)), "VersionDataM1",
+                                                 {"versionAppM1_1", "versionAppM1_2"});
+    ASSERT_TRUE(stored.ok()) << stored.error().message;
+    EXPECT_EQ(*stored, (Tokens{"a", kReply2}));
+}
+
 TEST_F(VersionCheckTest, VersionFileIsTheBinaryRemotingStreamOfTheRecord)
 {
     server.Reply("/m1_1", "v9");
