@@ -27,6 +27,7 @@ constexpr const char* kProtocols = "http,https,file";
 constexpr const char* kRedirectProtocols = "http,https";
 constexpr long kReceiveBufferBytes = 512 * 1024;
 constexpr size_t kFileBufferBytes = 1024 * 1024;
+constexpr size_t kWriteBackBytes = 8 * 1024 * 1024;
 constexpr const char* kUserAgent = "vantrel";
 
 struct Timeouts {
@@ -165,6 +166,95 @@ std::string CurlErrorText(const char* errorBuffer, CURLcode code)
     return curl_easy_strerror(code);
 }
 
+// The file a download streams into. Writes go through a buffer of its own, so that the small pieces
+// a slow connection hands over become few large writes; a piece of at least half the buffer is
+// written as it comes, sparing a copy of every byte of a fast download. Every few MiB the kernel is
+// asked to start writing what it holds to the disk without waiting for it, so that the fsync before
+// the rename only waits for the last stretch instead of the whole file.
+class DownloadFile {
+public:
+    DownloadFile() = default;
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+    ~DownloadFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    // Creates `path`, which must not exist yet. False with errno set.
+    bool Create(const std::filesystem::path& path)
+    {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            return false;
+        buffer_ = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
+        return true;
+    }
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // False with errno set.
+    bool Write(const char* data, std::size_t n)
+    {
+        if (used_ + n > kFileBufferBytes && !Flush())
+            return false;
+        if (n >= kFileBufferBytes / 2) {
+            if (!WriteAll(data, n))
+                return false;
+        } else {
+            std::memcpy(buffer_.get() + used_, data, n);
+            used_ += n;
+        }
+        return true;
+    }
+
+    // Writes what is buffered, makes the file durable and closes it. False with errno set.
+    bool Finish()
+    {
+        const bool written = Flush() && ::fsync(fd_) == 0;
+        const int error = errno;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!written)
+            errno = error;
+        return written && closed;
+    }
+
+private:
+    bool Flush()
+    {
+        const bool written = WriteAll(buffer_.get(), used_);
+        used_ = 0;
+        return written;
+    }
+
+    bool WriteAll(const char* data, std::size_t n)
+    {
+        while (n > 0) {
+            const ssize_t done = ::write(fd_, data, n);
+            if (done < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += done;
+            n -= static_cast<std::size_t>(done);
+            sinceWriteBack_ += static_cast<std::size_t>(done);
+        }
+        if (sinceWriteBack_ >= kWriteBackBytes) {
+            sinceWriteBack_ = 0;
+            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        return true;
+    }
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::size_t sinceWriteBack_ = 0;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -237,9 +327,7 @@ struct WebRequest::Transfer {
     bool lengthKnown = false;
     bool chunked = false;
 
-    std::FILE* file = nullptr;
-    // The stdio buffer of `file`; the stream is always closed before this is released.
-    std::unique_ptr<char[]> fileBuffer;
+    DownloadFile file;
     std::filesystem::path tempPath;
     std::string localError;
 
@@ -249,8 +337,6 @@ struct WebRequest::Transfer {
             curl_easy_cleanup(easy);
         if (headers)
             curl_slist_free_all(headers);
-        if (file)
-            std::fclose(file);
         if (!tempPath.empty()) {
             std::error_code ignored;
             std::filesystem::remove(tempPath, ignored);
@@ -312,8 +398,8 @@ struct WebRequest::Transfer {
             request.contentLength_ = length;
             transfer.lengthKnown = true;
         }
-        if (transfer.file) {
-            if (std::fwrite(data, 1, n, transfer.file) != n) {
+        if (transfer.file.isOpen()) {
+            if (!transfer.file.Write(data, n)) {
                 transfer.localError = "Cannot write " + transfer.tempPath.string() + ": " + std::strerror(errno);
                 return 0;
             }
@@ -332,16 +418,8 @@ struct WebRequest::Transfer {
     // Makes the downloaded file durable and moves it onto the target in one step.
     std::string Commit(const std::filesystem::path& target)
     {
-        std::FILE* f = file;
-        file = nullptr;
-        bool written = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-        std::string why = written ? std::string() : std::strerror(errno);
-        if (std::fclose(f) != 0 && written) {
-            written = false;
-            why = std::strerror(errno);
-        }
-        if (!written)
-            return "Cannot write " + tempPath.string() + ": " + why;
+        if (!file.Finish())
+            return "Cannot write " + tempPath.string() + ": " + std::strerror(errno);
         std::error_code ec;
         std::filesystem::rename(tempPath, target, ec);
         if (ec)
@@ -388,24 +466,12 @@ void WebRequest::Send()
 
     if (!downloadPath_.empty()) {
         const std::filesystem::path temporary = TemporarySibling(downloadPath_);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        if (!transfer.file.Create(temporary)) {
             FailLocally("Cannot create a temporary file beside " + downloadPath_.string() + ": " +
                         std::strerror(errno));
             return;
         }
         transfer.tempPath = temporary;
-        transfer.file = ::fdopen(fd, "wb");
-        if (!transfer.file) {
-            ::close(fd);
-            FailLocally("Cannot open " + temporary.string() + ": " + std::strerror(errno));
-            return;
-        }
-        // Large writes: libcurl hands over up to its receive buffer at a time, and a buffer of our
-        // own turns those into a few large writes. glibc ignores the size when given no buffer and
-        // keeps its 4 KiB one, which costs a write call every 4 KiB.
-        transfer.fileBuffer = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
-        std::setvbuf(transfer.file, transfer.fileBuffer.get(), _IOFBF, kFileBufferBytes);
     }
 
     transfer.easy = curl_easy_init();
@@ -485,7 +551,7 @@ void WebRequest::Finish(int curlCode)
         httpError_ = true;
         error_ = HttpStatusText(transfer.statusLine, status);
     }
-    if (transfer.file && !networkError_ && !httpError_) {
+    if (transfer.file.isOpen() && !networkError_ && !httpError_) {
         std::string failure = transfer.UnverifiedEnd(*this);
         if (failure.empty())
             failure = transfer.Commit(downloadPath_);
