@@ -263,15 +263,18 @@ Result<void> ReadBool(const Json& v, bool& out, ReadContext& ctx)
 
 Result<void> ReadInt(const Json& v, int& out, ReadContext& ctx)
 {
+    // Unsigned first: read as a signed number, a value above the signed range would wrap.
+    if (v.is_number_unsigned()) {
+        if (v.get<unsigned long long>() > INT32_MAX)
+            return ctx.Fail("number out of range");
+        out = static_cast<int>(v.get<unsigned long long>());
+        return {};
+    }
     if (v.is_number_integer()) {
         auto i = v.get<long long>();
         if (i < INT32_MIN || i > INT32_MAX)
             return ctx.Fail("number out of range");
         out = static_cast<int>(i);
-        return {};
-    }
-    if (v.is_number_unsigned() && v.get<unsigned long long>() <= INT32_MAX) {
-        out = static_cast<int>(v.get<unsigned long long>());
         return {};
     }
     return ctx.Fail("expected a whole number");
