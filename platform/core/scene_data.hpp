@@ -73,11 +73,20 @@ private:
     AssetStore assets_{""};
 };
 
+// Project, scene and bundle texts nest about a dozen levels deep. A text nested deeper than this is
+// refused before it is parsed, so nothing that recurses over a document (settings substitution, the
+// object builder, tree copies) can run out of stack on hostile data.
+inline constexpr size_t kDataMaxDepth = 128;
+
+// Parses a data text; errors name `label`. Every text read as project, scene or bundle data comes
+// through here.
+Result<Json> ParseDataText(std::string_view text, const std::string& label);
 Result<Json> ReadJsonFile(const std::filesystem::path& file, const std::string& label);
 // Replaces every "${NAME}" in the texts of a document.
 Result<void> SubstituteSettings(Json& document, const Settings& settings, const std::string& label);
 
-// Builds the objects of a list without running hooks; references resolve within the list.
+// Builds the objects of a list without running hooks; references resolve within the list. The list
+// comes from `ParseDataText`, which bounds its depth.
 Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
                                                                 AssetStore* assets);
 // A deep copy of a tree: references inside the tree point to the copies, others stay.
