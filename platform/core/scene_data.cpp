@@ -221,9 +221,16 @@ Result<Json> Project::ReadScene(const std::string& name) const
 
 namespace {
 
+std::map<std::string, AssetResolver>& Schemes()
+{
+    static std::map<std::string, AssetResolver> schemes;
+    return schemes;
+}
+
 class TreeReadContext : public ReadContext {
 public:
     AssetStore* assets = nullptr;
+    const AssetResolver* resolver = nullptr;
     const std::vector<std::unique_ptr<GameObject>>* roots = nullptr;
     // Copies: originals by table index, and the map from originals to their copies.
     const std::vector<Object*>* copyTable = nullptr;
@@ -261,6 +268,19 @@ public:
 
     Result<std::shared_ptr<Asset>> LoadAsset(const std::string& path, const std::type_info&) override
     {
+        if (resolver) {
+            auto asset = (*resolver)(path);
+            if (!asset)
+                return Fail(asset.error().message);
+            return asset;
+        }
+        if (size_t colon = path.find(':'); colon != std::string::npos)
+            if (auto it = Schemes().find(path.substr(0, colon)); it != Schemes().end()) {
+                auto asset = it->second(path);
+                if (!asset)
+                    return Fail(asset.error().message);
+                return asset;
+            }
         if (!assets)
             return Fail("no assets here to load '" + path + "'");
         auto asset = assets->Load(path);
@@ -458,15 +478,17 @@ Result<void> Finish(TreeReadContext& ctx, const std::vector<PendingAnchor>& anch
 
 } // namespace
 
-Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
-                                                                AssetStore* assets)
+void RegisterAssetScheme(const std::string& scheme, AssetResolver resolver)
 {
+    Schemes()[scheme] = std::move(resolver);
+}
+
+static Result<std::vector<std::unique_ptr<GameObject>>> BuildObjectsIn(const Json& objects, TreeReadContext& ctx)
+{
+    const std::string& label = ctx.file;
     if (!objects.is_array())
         return MakeError(label + ": expected a list of objects");
     std::vector<std::unique_ptr<GameObject>> roots;
-    TreeReadContext ctx;
-    ctx.file = label;
-    ctx.assets = assets;
     ctx.roots = &roots;
     std::vector<PendingAnchor> anchors;
     for (const auto& o : objects) {
@@ -478,6 +500,24 @@ Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& object
     if (auto r = Finish(ctx, anchors); !r)
         return r.error();
     return roots;
+}
+
+Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
+                                                                AssetStore* assets)
+{
+    TreeReadContext ctx;
+    ctx.file = label;
+    ctx.assets = assets;
+    return BuildObjectsIn(objects, ctx);
+}
+
+Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
+                                                                const AssetResolver& assets)
+{
+    TreeReadContext ctx;
+    ctx.file = label;
+    ctx.resolver = &assets;
+    return BuildObjectsIn(objects, ctx);
 }
 
 // ---- Copies ------------------------------------------------------------------------------------
