@@ -7,15 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace engine {
 
 // ---- Clips -------------------------------------------------------------------------------------
 
-Result<std::shared_ptr<AudioClip>> ReadAudioClip(const std::filesystem::path& file)
+static Result<std::shared_ptr<AudioClip>> ClipFromInfo(SNDFILE* sound, const SF_INFO& info)
 {
-    SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
     if (!sound)
         return MakeError("not a readable sound file (" + std::string(sf_strerror(nullptr)) + ")");
     sf_close(sound);
@@ -27,6 +27,56 @@ Result<std::shared_ptr<AudioClip>> ReadAudioClip(const std::filesystem::path& fi
     clip->samples = static_cast<long long>(info.frames);
     clip->length = static_cast<float>(static_cast<double>(info.frames) / info.samplerate);
     return clip;
+}
+
+Result<std::shared_ptr<AudioClip>> ReadAudioClip(const std::filesystem::path& file)
+{
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    return ClipFromInfo(sound, info);
+}
+
+namespace {
+
+// A read-only view of bytes for libsndfile's virtual input.
+struct MemoryInput {
+    std::string_view bytes;
+    sf_count_t at = 0;
+};
+
+sf_count_t MemoryLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryInput*>(user)->bytes.size()); }
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user)
+{
+    auto* in = static_cast<MemoryInput*>(user);
+    sf_count_t base = whence == SEEK_CUR ? in->at : whence == SEEK_END ? MemoryLength(user) : 0;
+    in->at = std::clamp<sf_count_t>(base + offset, 0, MemoryLength(user));
+    return in->at;
+}
+
+sf_count_t MemoryRead(void* out, sf_count_t count, void* user)
+{
+    auto* in = static_cast<MemoryInput*>(user);
+    sf_count_t n = std::clamp<sf_count_t>(count, 0, MemoryLength(user) - in->at);
+    if (n > 0)
+        std::memcpy(out, in->bytes.data() + in->at, static_cast<size_t>(n));
+    in->at += n;
+    return n;
+}
+
+sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t MemoryTell(void* user) { return static_cast<MemoryInput*>(user)->at; }
+
+} // namespace
+
+Result<std::shared_ptr<AudioClip>> ReadAudioClipFromBytes(std::string_view bytes)
+{
+    SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+    MemoryInput input{bytes};
+    SF_INFO info{};
+    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &input);
+    return ClipFromInfo(sound, info);
 }
 
 static const bool clipFactoriesRegistered = [] {

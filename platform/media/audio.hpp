@@ -3,9 +3,8 @@
 // check that a content plays, pauses and stops its sound at the right moments.
 //
 // `Audio::Advance` moves every playing source on by the frame time once per frame, after routines,
-// delayed calls and tweens and before the late per-frame hooks. A source's position therefore counts
-// the frame in which it was played: a source played in a per-frame hook reads one frame time after
-// that frame.
+// delayed calls and tweens and before the late per-frame hooks. The frame in which a source starts
+// counts: played in a per-frame hook, it reads one frame time in its late hook and in the next frame.
 #pragma once
 
 #include "platform/core/asset.hpp"
@@ -15,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -30,6 +30,8 @@ public:
 };
 
 Result<std::shared_ptr<AudioClip>> ReadAudioClip(const std::filesystem::path& file);
+// The same from the bytes of a sound file held in memory (an entry of a content bundle).
+Result<std::shared_ptr<AudioClip>> ReadAudioClipFromBytes(std::string_view bytes);
 
 struct AudioCall {
     std::string operation; // "Play", "Stop", "Pause" or "UnPause"

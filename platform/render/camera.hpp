@@ -6,8 +6,8 @@
 // bottom-left corner of the screen, with z the distance in front of the camera along its forward
 // axis; viewport points are the same in 0..1 units of the camera's rectangle.
 //
-// The pointer tries colliders through the enabled cameras from the highest depth down, so
-// `allCameras()` lists them in depth order.
+// Cameras draw from the lowest depth up and the pointer tries colliders through them from the
+// highest depth down: `allCameras()` lists them lowest first, and the pointer walks it backwards.
 #pragma once
 
 #include "platform/core/math.hpp"

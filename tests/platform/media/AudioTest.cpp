@@ -65,6 +65,19 @@ TEST(AudioClip, LengthComesFromTheSoundFile)
     }
 }
 
+TEST(AudioClip, LengthIsReadAlsoFromBytesInMemory)
+{
+    auto wav = ReadAudioClipFromBytes(ReadBytes(DataFile("beep.wav")));
+    ASSERT_TRUE(wav.ok()) << wav.error().message;
+    EXPECT_NEAR((*wav)->length, 0.5f, 1e-6f);
+    auto ogg = ReadAudioClipFromBytes(ReadBytes(DataFile("chime.ogg")));
+    ASSERT_TRUE(ogg.ok()) << ogg.error().message;
+    EXPECT_EQ((*ogg)->samples, 27563);
+    std::string cut = ReadBytes(DataFile("chime.ogg")).substr(0, 40);
+    EXPECT_FALSE(ReadAudioClipFromBytes(cut).ok());
+    EXPECT_FALSE(ReadAudioClipFromBytes("").ok());
+}
+
 TEST(AudioClip, UnreadableFilesMakeNoClip)
 {
     fs::path folder = testing_support::FreshFolder("vantrel-audio");
