@@ -4,6 +4,7 @@
 #include "platform/bundle/bundle.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/input/input.hpp"
+#include "platform/media/audio.hpp"
 #include "platform/net/net.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
@@ -843,6 +844,7 @@ Result<void> Engine::Step()
         RunInvocations();
         for (auto& task : frameTasks_)
             RunGuarded("frame task", task);
+        Audio::Advance(options_.frameTime); // the audio clocks, before the late hooks
         // 8. late hooks
         RunHook(&Component::LateUpdate, "LateUpdate");
         // 9. drawing

@@ -9,7 +9,8 @@
 //   4. fixed physics steps (accumulated from the frame time);
 //   5. pointer events (collider press, click, drag; then UI clicks and changes);
 //   6. per-frame hooks;
-//   7. pumps (web requests, content bundles), routines resumed, then due delayed calls, then tweens;
+//   7. pumps (web requests, content bundles), routines resumed, then due delayed calls, then tweens,
+//      then the audio clocks advance;
 //   8. late per-frame hooks;
 //   9. drawing (GUI pass);
 //  10. end-of-frame routines;
