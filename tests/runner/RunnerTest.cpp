@@ -1,6 +1,7 @@
 #include "runner/Runner.hpp"
 
 #include "../support/AppFixture.hpp"
+#include "../support/AppStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetAppStatics();
         project.Scene("Main", R"([{"name": "Canvas", "children": [
             {"name": "Title", "components": [{"type": "Text", "text": "สวัสดี"}]},
             {"name": "Hidden", "active": false, "components": [{"type": "Button"}]},
