@@ -4,6 +4,7 @@
 #include "platform/app/app.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/formats/files.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/net/net.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
@@ -78,13 +79,7 @@ void MakeFolder(const std::string& path)
 
 int SecondsSetting(const char* name)
 {
-    Engine& engine = Engine::Current();
-    std::optional<std::string> text;
-    if (engine.project()) {
-        text = engine.project()->Setting(name);
-    } else if (auto it = engine.options().settings.find(name); it != engine.options().settings.end()) {
-        text = it->second;
-    }
+    std::optional<std::string> text = RunSetting(name);
     if (!text)
         return kDefaultCheckSeconds;
     int seconds = 0;

@@ -1,6 +1,8 @@
 #include "platform/core/scene_data.hpp"
 
 #include "platform/core/engine.hpp"
+#include "platform/core/object_path.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/core/text.hpp"
 
 #include <fstream>
@@ -193,13 +195,7 @@ bool Project::HasScene(std::string_view name) const
     return false;
 }
 
-std::optional<std::string> Project::Setting(const std::string& name) const
-{
-    auto it = settings_.find(name);
-    if (it == settings_.end())
-        return std::nullopt;
-    return it->second;
-}
+std::optional<std::string> Project::Setting(const std::string& name) const { return SettingIn(settings_, name); }
 
 Result<Json> Project::ReadScene(const std::string& name) const
 {
@@ -252,17 +248,8 @@ public:
         std::string path = reference.get<std::string>();
         if (path.empty())
             return static_cast<Object*>(nullptr);
-        size_t slash = path.find('/');
-        std::string rootName = path.substr(0, slash);
-        if (roots)
-            for (const auto& root : *roots) {
-                if (root->name != rootName)
-                    continue;
-                if (slash == std::string::npos)
-                    return static_cast<Object*>(root.get());
-                if (Transform* t = root->transform().Find(std::string_view(path).substr(slash + 1)))
-                    return static_cast<Object*>(&t->gameObject());
-            }
+        if (GameObject* found = roots ? FindByPath(*roots, path) : nullptr)
+            return static_cast<Object*>(found);
         return Fail("no object '" + path + "'");
     }
 

@@ -29,19 +29,6 @@ Result<ScreenSize> ParseScreenSize(std::string_view text)
     return MakeError("screen size '" + std::string(text) + "' is not WIDTHxHEIGHT in whole pixels");
 }
 
-std::optional<std::string> RunSetting(const std::string& name)
-{
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine)
-        return std::nullopt;
-    if (Project* project = engine->project())
-        return project->Setting(name);
-    const auto& settings = engine->options().settings;
-    if (auto it = settings.find(name); it != settings.end())
-        return it->second;
-    return std::nullopt;
-}
-
 ScreenSize Screen::size()
 {
     auto setting = RunSetting("screen");

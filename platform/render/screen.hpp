@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/result.hpp"
+#include "platform/core/settings.hpp"
 
 #include <optional>
 #include <string>
@@ -19,10 +20,6 @@ struct ScreenSize {
 
 // "WIDTHxHEIGHT" with two positive whole numbers.
 Result<ScreenSize> ParseScreenSize(std::string_view text);
-
-// A setting of the running engine: the project's settings with the run's overrides, or the
-// engine's own settings when it runs without a project. None without an engine.
-std::optional<std::string> RunSetting(const std::string& name);
 
 class Screen {
 public:

@@ -7,6 +7,7 @@
 #include "platform/ui/ui.hpp"
 
 #include "tests/support/AppFixture.hpp"
+#include "tests/support/AppStatics.hpp"
 #include "tests/support/LocalServer.hpp"
 
 #include <gtest/gtest.h>
@@ -220,9 +221,7 @@ class LoadFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SceneManager::sceneName.reset();
-        SceneManager::AR_LocalPath.reset();
-        SceneManager::instance = nullptr;
+        ResetAppStatics();
         project.Scene("Loading", R"([{"name": "Loading", "components": [{"type": "LoadingSceneManager"}]}])")
             .Scene("AR_M1_1", "[]")
             .Scene("M1_1", "[]");
@@ -704,7 +703,7 @@ TEST_F(LoadFileTest, WithoutInternetOnClickOnlyLogs)
 
 TEST(LoadFileSample, VolumeMenuPanelsDownloadTheSampleContent)
 {
-    SceneManager::instance = nullptr;
+    ResetAppStatics();
     TempProject project;
     fs::copy(fs::path(VANTREL_SOURCE_DIR) / "sample", project.root,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

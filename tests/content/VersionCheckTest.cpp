@@ -22,6 +22,7 @@
 #include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"
+#include "tests/support/AppStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -182,15 +183,8 @@ protected:
     // The scene is listed before any engine opens the project; its content is set per case.
     void SetUp() override
     {
+        testing_support::ResetAppStatics();
         project.Scene("VolumeMenu", "[]");
-        ResetStatics();
-    }
-
-    static void ResetStatics()
-    {
-        vantrel::SaveM1::checkSave = vantrel::SaveM1::checkLoad = false;
-        vantrel::SaveM2::checkSave = vantrel::SaveM2::checkLoad = false;
-        vantrel::SaveM3::checkSave = vantrel::SaveM3::checkLoad = false;
     }
 
     // Launches grade 1's menu with the bundles and version file given, then waits until both
@@ -276,7 +270,7 @@ TEST_F(VersionCheckTest, EachReplyDecidesBothVolumesAgainstTheirKeptTokens)
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
+        testing_support::ResetAppStatics();
         ++index;
         std::array<std::string, 2> urls;
         for (int v = 0; v < 2; ++v) {
@@ -400,7 +394,7 @@ TEST_F(VersionCheckTest, UnreadableVersionFileKeepsTheTokensWithOneLogLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
+        testing_support::ResetAppStatics();
         AppHarness app(project);
         c.make(VersionFile(app, 1));
         SetScene({1,
@@ -494,7 +488,7 @@ TEST_F(VersionCheckTest, EveryGradeUsesItsOwnNames)
 {
     for (int g = 1; g <= 3; ++g) {
         SCOPED_TRACE("grade " + std::to_string(g));
-        ResetStatics();
+        testing_support::ResetAppStatics();
         const std::string path = GradeName("/m", g, "_2");
         server.Reply(path, kReply2);
         AppHarness app(project);
@@ -532,7 +526,7 @@ TEST_F(VersionCheckTest, EveryGradeUsesItsOwnNames)
 
 TEST(VersionCheckSample, VolumeMenuChecksEveryVolumeAndTheAppVersion)
 {
-    vantrel::JsonVersionApp::ConvertVersion = 0;
+    testing_support::ResetAppStatics();
     TempProject project;
     fs::copy(fs::path(VANTREL_SOURCE_DIR) / "sample", project.root,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
