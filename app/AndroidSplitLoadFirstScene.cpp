@@ -66,9 +66,7 @@ Routine AndroidSplitLoadFirstScene::PullStreamingAssetFromObb(std::string sapath
         co_return;
     }
     auto request = WebRequest::Get(Application::streamingAssetsPath() + "/" + sapath);
-    request->Send();
-    while (!request->isDone())
-        co_await NextFrame{};
+    co_await request;
     if (!request->error().empty()) {
         Debug::Log("Error unpacking:" + request->error() + " path: " + request->url());
         co_return;

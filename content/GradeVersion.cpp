@@ -15,10 +15,6 @@ using namespace engine;
 
 namespace {
 
-// A version file holds two short texts, a few hundred bytes in all. A far larger file is not one we
-// wrote, and it is refused before it is read into memory.
-constexpr std::uintmax_t kMaxVersionFileBytes = 1 << 20;
-
 void ShowToken(const Ref<Text>& widget, const VersionToken& token) { widget->text = ShownToken(token); }
 
 } // namespace
@@ -56,8 +52,12 @@ template <int G>
 Result<std::vector<std::uint8_t>> GradeSaveSystem<G>::Encode(const GradeVersionData<G>& record)
 {
     auto names = MemberNames();
-    return nrbf::WriteStringRecord(ClassName(), nrbf::kAppLibraryName,
-                                   {{names[0], record.versionAppM_1}, {names[1], record.versionAppM_2}});
+    auto bytes = nrbf::WriteStringRecord(ClassName(), nrbf::kAppLibraryName,
+                                         {{names[0], record.versionAppM_1}, {names[1], record.versionAppM_2}});
+    if (bytes && bytes->size() > kMaxFileBytes)
+        return Error{"the file would be " + std::to_string(bytes->size()) + " bytes, more than the " +
+                     std::to_string(kMaxFileBytes) + " that are read back"};
+    return bytes;
 }
 
 template <int G>
@@ -91,8 +91,8 @@ std::optional<GradeVersionData<G>> GradeSaveSystem<G>::LoadPlayer()
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
         return refuse(ec.message());
-    if (size > kMaxVersionFileBytes)
-        return refuse("larger than " + std::to_string(kMaxVersionFileBytes) + " bytes");
+    if (size > kMaxFileBytes)
+        return refuse("larger than " + std::to_string(kMaxFileBytes) + " bytes");
     auto bytes = ReadFileBytes(path);
     if (!bytes)
         return refuse(bytes.error().message);
@@ -204,10 +204,28 @@ void GradeKeeper<G>::CheckVersion()
     Decide(*LoadFileCS_2, VersionAppM_2, *JsonVersion_2);
 }
 
+// A reply becomes a volume's kept token only when the version file holding it can be read back:
+// a reply too large for that would be saved and then refused at the next launch, losing both
+// tokens. Such a reply is not kept (one log line) and the earlier token and file stay.
+template <int G>
+bool GradeKeeper<G>::KeepToken(int volume, const std::string& reply)
+{
+    GradeVersionData<G> record{VersionAppM_1, VersionAppM_2};
+    (volume == 1 ? record.versionAppM_1 : record.versionAppM_2) = reply;
+    if (auto bytes = GradeSaveSystem<G>::Encode(record); !bytes) {
+        Debug::LogError("Version reply for " + GradeName("VersionAppM", G, "_" + std::to_string(volume)) +
+                        " not kept: " + bytes.error().message);
+        return false;
+    }
+    (volume == 1 ? VersionAppM_1 : VersionAppM_2) = reply;
+    return true;
+}
+
 template <int G>
 void GradeKeeper<G>::SetVerSion_1()
 {
-    VersionAppM_1 = JsonVersion_1->JsonText;
+    if (!KeepToken(1, JsonVersion_1->JsonText))
+        return;
     Invoke(GradeName("save", G, "_1"), 1.0f);
     Debug::Log("อัพเดทแล้ว");
 }
@@ -215,7 +233,8 @@ void GradeKeeper<G>::SetVerSion_1()
 template <int G>
 void GradeKeeper<G>::SetVerSion_2()
 {
-    VersionAppM_2 = JsonVersion_2->JsonText;
+    if (!KeepToken(2, JsonVersion_2->JsonText))
+        return;
     Invoke(GradeName("save", G, "_2"), 1.0f);
     Debug::Log("อัพเดทแล้ว");
 }
@@ -224,15 +243,15 @@ void GradeKeeper<G>::SetVerSion_2()
 template <int G>
 void GradeKeeper<G>::save_1()
 {
-    VersionAppM_1 = JsonVersion_1->JsonText;
-    checkSave = true;
+    if (KeepToken(1, JsonVersion_1->JsonText))
+        checkSave = true;
 }
 
 template <int G>
 void GradeKeeper<G>::save_2()
 {
-    VersionAppM_2 = JsonVersion_2->JsonText;
-    checkSave = true;
+    if (KeepToken(2, JsonVersion_2->JsonText))
+        checkSave = true;
 }
 
 // ---- The fetcher -------------------------------------------------------------------------------

@@ -46,10 +46,14 @@ struct GradeVersionData {
 template <int G>
 class GradeSaveSystem {
 public:
+    // A version file holds two short texts, a few hundred bytes in all. A far larger file is not one
+    // we wrote: the reader refuses it before reading it into memory, and the writer never writes one.
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
     static std::string Path();
     static std::string ClassName();
     static std::vector<std::string> MemberNames();
-    // The file's bytes for a record.
+    // The file's bytes for a record; an error when they would exceed `kMaxFileBytes`.
     static engine::Result<std::vector<std::uint8_t>> Encode(const GradeVersionData<G>& record);
 
     // Writes the player's two kept tokens; the file is replaced whole or not at all.
@@ -95,6 +99,7 @@ public:
     void save_2();
 
 private:
+    bool KeepToken(int volume, const std::string& reply);
     static void Decide(LoadFile& panel, const VersionToken& kept, const GradeFetcher<G>& fetcher);
 };
 

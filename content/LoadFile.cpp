@@ -5,6 +5,8 @@
 #include "app/SceneManager.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/scene_data.hpp"
+#include "platform/formats/files.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/net/net.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
@@ -54,13 +56,7 @@ void MakeFolder(const std::string& path)
 
 int SecondsSetting(const char* name)
 {
-    Engine& engine = Engine::Current();
-    std::optional<std::string> text;
-    if (engine.project()) {
-        text = engine.project()->Setting(name);
-    } else if (auto it = engine.options().settings.find(name); it != engine.options().settings.end()) {
-        text = it->second;
-    }
+    std::optional<std::string> text = RunSetting(name);
     if (!text)
         return kDefaultCheckSeconds;
     int seconds = 0;
@@ -218,23 +214,21 @@ void LoadFile::Start()
 // volume is going yet, so every such file is a leftover and only takes up room.
 void LoadFile::RemovePartialDownloads(const FileDownload& content)
 {
-    auto sweep = [](const std::string& folder, std::vector<std::string> targets) {
+    auto sweep = [](const std::string& folder, const std::vector<std::string>& targets) {
         std::error_code ec;
         fs::directory_iterator it(folder, ec);
         if (ec)
             return;
         for (const auto& entry : it) {
-            const std::string name = entry.path().filename().string();
-            // A temporary file is named "<target>.XXXXXX.part".
+            const fs::path& path = entry.path();
             const bool leftover = std::any_of(targets.begin(), targets.end(), [&](const std::string& target) {
-                return name.size() == target.size() + 12 && name.starts_with(target + ".") &&
-                       name.ends_with(".part");
+                return IsTemporaryOf(path, path.parent_path() / target);
             });
-            const bool listed = std::find(targets.begin(), targets.end(), name) != targets.end();
+            const bool listed = std::find(targets.begin(), targets.end(), path.filename().string()) != targets.end();
             std::error_code kind;
             if (leftover && !listed && entry.is_regular_file(kind)) {
                 std::error_code removed;
-                fs::remove(entry.path(), removed);
+                fs::remove(path, removed);
             }
         }
     };

@@ -25,9 +25,7 @@ void ReplyFetcher::LastLogin() { StartCoroutine(AwaitReply()); }
 Routine ReplyFetcher::AwaitReply()
 {
     auto request = WebRequest::Post(URL, WWWForm());
-    request->Send();
-    while (!request->isDone())
-        co_await NextFrame{};
+    co_await request;
     // A request that got no reply at all reads as the empty text.
     JsonText = request->text();
     auto read = ReadRecord<LoginMessageModel>(JsonText);

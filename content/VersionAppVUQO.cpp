@@ -1,28 +1,14 @@
 #include "content/VersionAppVUQO.hpp"
 
 #include "content/JsonVersionApp.hpp"
-#include "platform/core/scene_data.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/settings.hpp"
 
 #include <optional>
 
 namespace vantrel {
 
 using namespace engine;
-
-namespace {
-
-std::optional<std::string> RunSetting(const std::string& name)
-{
-    Engine& engine = Engine::Current();
-    if (Project* project = engine.project())
-        return project->Setting(name);
-    const auto& settings = engine.options().settings;
-    auto it = settings.find(name);
-    return it == settings.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
-} // namespace
 
 void VersionAppVUQO::Describe(TypeBuilder<VersionAppVUQO>& t)
 {

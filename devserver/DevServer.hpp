@@ -3,16 +3,22 @@
 //
 // GET and HEAD requests are dispatched by our own code before the library's routing (the inspection
 // endpoints first, then the static prefixes), so that no regular expression ever runs over a long path.
-// POST requests go to the configured answers first and then to the built-in routes; the library reads
-// their bodies and then calls one literal route per path. Every request
-// except the inspection ones is recorded before it is answered, so a client that has its reply can
-// already read its request back from "/dev/requests".
+// POST requests go to the configured answers first and then to the built-in routes; the library calls
+// one literal route per path, which reads the body itself with a running count, so that a body over
+// the limit is refused with 413 whether it comes with a length or chunked, without being kept. Every
+// request except the inspection ones is recorded before it is answered, so a client that has its reply
+// can already read its request back from "/dev/requests".
+//
+// Slow clients cannot hold up the others or a stop: every connection gets a thread of its own (up to a
+// ceiling), a request line or header that stalls times out, and a stop shuts down the connections
+// still open.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,24 +52,32 @@ private:
     DevServer(Store& store, std::vector<StaticMount> mounts, std::vector<PostOption> posts);
 
     engine::Result<void> SetUpRoutes();
+    engine::Result<int> BindSocket(int port);
     httplib::Server::HandlerResponse PreRoute(const httplib::Request& request, httplib::Response& response);
+    using PostHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
+
     // Answers a POST whose body, if any, has been read.
-    void Route(const httplib::Request& request, httplib::Response& response);
+    void Route(const httplib::Request& request, const std::string& body, httplib::Response& response);
+    // Reads a POST body of any transfer encoding; over the limit it answers 413 and returns nothing.
+    std::optional<std::string> ReadBody(const httplib::ContentReader& reader, httplib::Response& response);
     void ServeStatic(const httplib::Request& request, httplib::Response& response);
     void AnswerConfigured(const PostOption& post, httplib::Response& response);
-    void HandleRegistration(const httplib::Request& request, httplib::Response& response);
-    void HandleLike(const httplib::Request& request, httplib::Response& response);
-    void HandleCounter(const httplib::Request& request, httplib::Response& response);
-    // Records the request and returns its form fields.
-    FormFields Record(const httplib::Request& request);
+    void HandleRegistration(const httplib::Request& request, const std::string& body, httplib::Response& response);
+    void HandleLike(const httplib::Request& request, const std::string& body, httplib::Response& response);
+    void HandleCounter(const httplib::Request& request, const std::string& body, httplib::Response& response);
+    // Records the request under its path and returns its form fields.
+    FormFields Record(const httplib::Request& request, const std::string& body);
+    FormFields Record(const httplib::Request& request, const std::string& path, const std::string& body);
 
     Store& store_;
     std::vector<StaticMount> mounts_;
     std::vector<PostOption> posts_;
-    std::map<std::string, httplib::Server::Handler> postRoutes_;
+    std::map<std::string, PostHandler> postRoutes_;
     RequestLog log_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> runEnded_{false};
+    int port_ = 0;
+    int listenSocket_ = -1;
     httplib::Server server_;
 };
 

@@ -29,15 +29,18 @@ options:
 PATH and PREFIX are compared with the percent-decoded request path. A configured POST path takes
 precedence over the built-in routes below, so a demo can make any of them answer something else.
 Each request is logged as one line on standard error. Exit codes: 0 after a stop signal, 1 when the
-server cannot start (database, folder, port in use), 2 for a bad command line.
+server cannot start (database, folder, port in use), 2 for a bad command line. Request bodies over
+1 MiB are refused with 413, chunked or not; a range past the end of a file is answered 416.
 
 routes:
   POST /api/ar/devices              registration form; JSON {"status","message"}
   POST /api/ar/like                 like form; JSON {"status","message"}
   POST /drumelka/pages/con_base.php marker-view counter; text "1|COUNT" or "0|REASON"
   GET  /dev/requests                JSON of the last 100 requests received on the other paths:
-                                    method, path, target, content type, raw body, form fields
-                                    in order; DELETE /dev/requests clears it
+                                    method, path, target, content type, raw body and its size,
+                                    form fields in order; a body over 64 KiB is cut and its
+                                    fields left out, and the oldest requests are dropped once
+                                    the log holds 8 MiB; DELETE /dev/requests clears it
   GET  /dev/state                   JSON of the stored registrations, likes and view counts
 )";
 }

@@ -1,5 +1,9 @@
 // The last requests the server received, kept so that the app's client tests can check what
 // arrived: the method, the path, the content type, the raw body and the form fields in their order.
+//
+// The log is bounded twice, so that large or many uploads cannot fill the memory: a body is kept up to
+// a per-request size (a longer one is cut, and its fields are not kept), and the oldest entries are
+// dropped once the entries together exceed a total size or count.
 #pragma once
 
 #include <cstddef>
@@ -22,21 +26,35 @@ struct LoggedRequest {
     FormFields fields; // empty unless the body is a URL-encoded form
 };
 
+struct RequestLogLimits {
+    size_t count = 100;
+    size_t bodyBytes = 64 * 1024;
+    size_t totalBytes = 8 * 1024 * 1024;
+};
+
 class RequestLog {
 public:
-    explicit RequestLog(size_t capacity = 100) : capacity_(capacity) {}
+    explicit RequestLog(RequestLogLimits limits = {}) : limits_(limits) {}
 
     void Record(LoggedRequest request);
     void Clear();
 
-    // An array, oldest first, of {"method", "path", "target", "content_type", "body",
-    // "fields": [[name, value], ...]}.
+    // An array, oldest first, of {"method", "path", "target", "content_type", "body", "body_size",
+    // "fields": [[name, value], ...]}; "body_size" is the size received, larger than the body's when
+    // the body was cut.
     nlohmann::ordered_json ToJson() const;
 
 private:
+    struct Entry {
+        LoggedRequest request;
+        size_t bodySize = 0;
+        size_t bytes = 0; // what the entry holds, counted against the total
+    };
+
+    const RequestLogLimits limits_;
     mutable std::mutex mutex_;
-    size_t capacity_;
-    std::deque<LoggedRequest> requests_;
+    std::deque<Entry> entries_;
+    size_t totalBytes_ = 0;
 };
 
 } // namespace devserver

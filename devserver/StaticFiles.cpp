@@ -110,8 +110,27 @@ StaticLookup LookUpStatic(const std::vector<StaticMount>& mounts, std::string_vi
     return Resolve(*best, urlPath.substr(best->prefix.size() + 1));
 }
 
+httplib::Ranges SatisfiableRanges(const httplib::Ranges& requested, std::uintmax_t size)
+{
+    httplib::Ranges satisfiable;
+    if (size == 0)
+        return satisfiable;
+    auto last = static_cast<ssize_t>(size - 1);
+    for (auto [first, end] : requested) {
+        if (first < 0) {
+            // A suffix: the last `end` bytes.
+            if (end <= 0)
+                continue;
+            satisfiable.emplace_back(end > last ? 0 : last + 1 - end, last);
+        } else if (first <= last) {
+            satisfiable.emplace_back(first, end < 0 || end > last ? last : end);
+        }
+    }
+    return satisfiable;
+}
+
 bool ServeFile(const std::filesystem::path& file, LengthMode mode, const std::atomic<bool>& stopping,
-    httplib::Response& response)
+    httplib::Ranges& ranges, httplib::Response& response)
 {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -122,6 +141,14 @@ bool ServeFile(const std::filesystem::path& file, LengthMode mode, const std::at
         return false;
     constexpr const char* kType = "application/octet-stream";
 
+    if (mode == LengthMode::Known && !ranges.empty()) {
+        ranges = SatisfiableRanges(ranges, static_cast<std::uintmax_t>(info.st_size));
+        if (ranges.empty()) {
+            response.status = 416;
+            response.set_header("Content-Range", "bytes */" + std::to_string(info.st_size));
+            return true;
+        }
+    }
     if (mode == LengthMode::Known) {
         // The size is taken from the opened file, so the header and the bytes sent agree even when the
         // file is replaced meanwhile. A file cut short while it is sent drops the connection.
@@ -130,6 +157,7 @@ bool ServeFile(const std::filesystem::path& file, LengthMode mode, const std::at
                 return !stopping && open->Send(offset, length, sink) > 0;
             });
     } else {
+        ranges.clear();
         response.set_chunked_content_provider(kType, [open, &stopping](size_t offset, httplib::DataSink& sink) {
             if (stopping)
                 return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,10 +39,17 @@ struct StaticLookup {
 // is not found.
 StaticLookup LookUpStatic(const std::vector<StaticMount>& mounts, std::string_view urlPath);
 
+// The parts of a file of `size` bytes that the requested ranges cover, each as (first, last) byte
+// offsets: open ends and suffixes are resolved, ends past the file are cut to its last byte, and
+// ranges that start past it, like empty suffixes, are left out. Empty when none of them is satisfiable.
+httplib::Ranges SatisfiableRanges(const httplib::Ranges& requested, std::uintmax_t size);
+
 // Fills the response with a provider that reads the file in chunks while it is sent. The provider gives
 // up (and the connection is dropped) once `stopping` is set, so a long download does not hold up a stop.
+// `ranges` are the request's; they are replaced by the satisfiable ones, and when there are none the
+// answer is 416 with the file's size. A prefix without lengths sends the whole file and ignores them.
 // Returns false when the file cannot be opened.
 bool ServeFile(const std::filesystem::path& file, LengthMode mode, const std::atomic<bool>& stopping,
-    httplib::Response& response);
+    httplib::Ranges& ranges, httplib::Response& response);
 
 } // namespace devserver

@@ -14,7 +14,7 @@ SIZE_MIB=${SIZE_MIB:-256}
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DVANTREL_SANITIZE=OFF -DVANTREL_BENCH=ON -DVANTREL_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target DownloadRun DownloadBench vantrel-devserver -j8 >/dev/null
+cmake --build "$BUILD" --target DownloadRun DownloadBench vantrel-devserver -j3 >/dev/null
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-bench-download-XXXXXX")
 SERVER_PID=""

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds. usage: build.sh test|release|bench
-#   test     sanitizers on, every test (build-test/)
+#   test     sanitizers on, every test, and the benchmarks built (not run) so that they cannot rot
+#            unnoticed (build-test/)
 #   release  optimised, no sanitizers (build-release/)
 #   bench    optimised with the benchmarks (build-bench/)
 set -euo pipefail
@@ -8,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 jobs=$(nproc)
 case "$kind" in
-  test)    dir=build-test;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON) ;;
+  test)    dir=build-test;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=ON) ;;
   release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF) ;;
   bench)   dir=build-bench;   flags=(-DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON) ;;
   *) echo "usage: build.sh test|release|bench" >&2; exit 2 ;;

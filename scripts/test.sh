@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with address and undefined-behaviour sanitizers, runs a short
-# bounded fuzz run of the version-file reader, then every test.
+# Installs what is missing, builds with address and undefined-behaviour sanitizers (the benchmarks
+# too, built but not run), runs a short bounded fuzz run of the version-file reader, then every test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/install-deps.sh"

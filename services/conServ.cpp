@@ -12,9 +12,7 @@ using namespace engine;
 Routine conServ::GET(std::string url, Callback callback)
 {
     std::shared_ptr<WebRequest> request = WebRequest::Get(std::move(url));
-    request->Send();
-    while (!request->isDone())
-        co_await NextFrame{};
+    co_await request;
     if (callback)
         callback(*request);
 }
@@ -25,9 +23,7 @@ Routine conServ::POST(std::string url, Fields post, Callback callback)
     for (auto& [name, value] : post)
         form.AddField(std::move(name), std::move(value));
     std::shared_ptr<WebRequest> request = WebRequest::Post(std::move(url), form);
-    request->Send();
-    while (!request->isDone())
-        co_await NextFrame{};
+    co_await request;
     if (callback)
         callback(*request);
 }

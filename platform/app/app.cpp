@@ -2,8 +2,11 @@
 
 #include "platform/formats/files.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/core/text.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -130,21 +133,18 @@ static std::string MakeDeviceId(const fs::path& file)
     return id;
 }
 
-static std::optional<LocationInfo> ParseFix(const std::string& text)
+std::optional<LocationInfo> ParseLocationFix(const std::string& text)
 {
     auto parts = Split(text, ',');
-    if (parts.size() < 2)
+    if (parts.size() < 2 || parts.size() > 4)
         return std::nullopt;
     LocationInfo info;
-    try {
-        info.latitude = std::stof(parts[0]);
-        info.longitude = std::stof(parts[1]);
-        if (parts.size() > 2)
-            info.altitude = std::stof(parts[2]);
-        if (parts.size() > 3)
-            info.horizontalAccuracy = std::stof(parts[3]);
-    } catch (const std::exception&) {
-        return std::nullopt;
+    float* fields[] = {&info.latitude, &info.longitude, &info.altitude, &info.horizontalAccuracy};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string part = Trim(parts[i]);
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), *fields[i]);
+        if (ec != std::errc() || end != part.data() + part.size() || !std::isfinite(*fields[i]))
+            return std::nullopt;
     }
     return info;
 }
@@ -158,13 +158,15 @@ AppServices::AppServices(const fs::path& root, const fs::path& projectRoot, Runt
     std::error_code ec;
     fs::create_directories(persistentDataPath, ec);
     fs::create_directories(temporaryCachePath, ec);
+    // A run killed during an atomic write leaves its temporary beside the target: the preferences
+    // and the device id lie in the data root, version files, datasets and downloads in the
+    // persistent folder and below. Nothing of an earlier run writes any more, so each is a leftover.
+    SweepLeftoverTemporaries(root, Subfolders::Excluded);
+    SweepLeftoverTemporaries(persistentDataPath, Subfolders::Included);
     fs::path streaming = fs::absolute(projectRoot.empty() ? root : projectRoot) / "StreamingAssets";
     // On Android the streaming assets lie inside the package and are read through web requests.
     streamingAssetsPath = platform == RuntimePlatform::Android ? "file://" + streaming.string() : streaming.string();
-    auto setting = [&](const std::string& key) -> std::optional<std::string> {
-        auto it = settings.find(key);
-        return it == settings.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
+    auto setting = [&](const std::string& key) { return SettingIn(settings, key); };
     if (platform == RuntimePlatform::Android)
         dataPath = setting("obb") == "none" ? (root / "app" / "base.apk").string()
                                             : (root / "obb" / "main.1.com.vantrel.ar.obb").string();
@@ -184,7 +186,7 @@ AppServices::AppServices(const fs::path& root, const fs::path& projectRoot, Runt
         location.fails = *l == "fail";
     }
     if (auto f = setting("location.fix"))
-        location.fix = ParseFix(*f);
+        location.fix = ParseLocationFix(*f);
 }
 
 void AppServices::StartLocation()

@@ -51,6 +51,10 @@ private:
     Json values_ = Json::object();
 };
 
+// A location fix as a run setting gives it: "LAT,LON[,ALT[,ACCURACY]]", each a finite number;
+// none for any other text.
+std::optional<LocationInfo> ParseLocationFix(const std::string& text);
+
 struct LocationSettings {
     bool enabledByUser = true;
     bool fails = false;

@@ -1,11 +1,14 @@
 #include "platform/core/engine.hpp"
 
 #include "platform/app/app.hpp"
+#include "platform/bundle/bundle.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/input/input.hpp"
+#include "platform/media/audio.hpp"
 #include "platform/net/net.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
+#include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
 #include <algorithm>
@@ -92,6 +95,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
                                          project_ ? project_->settings() : options_.settings);
     input_ = std::make_unique<Input>();
     ui_ = std::make_unique<UiEvents>();
+    const auto& runSettings = project_ ? project_->settings() : options_.settings;
+    tracking_ = std::make_unique<Tracking>(runSettings);
+    bundles_ = std::make_unique<AssetBundles>(runSettings);
     AddPump([] { WebRequests::Pump(); });
 }
 
@@ -819,6 +825,7 @@ Result<void> Engine::Step()
         app_->UpdateFrame(time_);
         // 3. starts
         RunStarts();
+        tracking_->Deliver();
         // 4. fixed steps
         fixedAccumulator_ += options_.frameTime;
         while (fixedAccumulator_ + 1e-9 >= options_.fixedTime) {
@@ -832,10 +839,12 @@ Result<void> Engine::Step()
         // 7. routines, delayed calls, frame tasks (web requests, tweens)
         for (auto& pump : pumps_)
             RunGuarded("pump", pump);
+        RunGuarded("bundle pump", [this] { bundles_->Pump(); });
         ResumeRoutines(false);
         RunInvocations();
         for (auto& task : frameTasks_)
             RunGuarded("frame task", task);
+        Audio::Advance(options_.frameTime); // the audio clocks, before the late hooks
         // 8. late hooks
         RunHook(&Component::LateUpdate, "LateUpdate");
         // 9. drawing

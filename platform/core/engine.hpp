@@ -4,11 +4,13 @@
 //   1. input for this frame becomes visible;
 //   2. a pending scene load takes effect (old objects destroyed except the survivors; the new
 //      scene's objects created with their creation and enable hooks);
-//   3. start hooks of enabled components on active objects that have not started yet;
+//   3. start hooks of enabled components on active objects that have not started yet, then the
+//      tracking reports injected since the last frame are delivered to their image targets;
 //   4. fixed physics steps (accumulated from the frame time);
 //   5. pointer events (collider press, click, drag; then UI clicks and changes);
 //   6. per-frame hooks;
-//   7. routines resumed, then due delayed calls, then tweens;
+//   7. pumps (web requests, content bundles), routines resumed, then due delayed calls, then tweens,
+//      then the audio clocks advance;
 //   8. late per-frame hooks;
 //   9. drawing (GUI pass);
 //  10. end-of-frame routines;
@@ -31,8 +33,10 @@
 namespace engine {
 
 class AppServices;
+class AssetBundles;
 class Input;
 class Project;
+class Tracking;
 class UiEvents;
 struct RoutineState;
 
@@ -120,6 +124,8 @@ public:
     AppServices& app() { return *app_; }
     Input& input() { return *input_; }
     UiEvents& ui() { return *ui_; }
+    Tracking& tracking() { return *tracking_; }
+    AssetBundles& bundles() { return *bundles_; }
 
     double time() const { return time_; }
     double frameTime() const { return options_.frameTime; }
@@ -163,6 +169,8 @@ private:
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<UiEvents> ui_;
+    std::unique_ptr<Tracking> tracking_;
+    std::unique_ptr<AssetBundles> bundles_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_; // creation order; destroyed entries are null until compacted

@@ -1,6 +1,8 @@
 // Event lists: the calls that a control makes when it is clicked or changed. Scene data binds them
-// to public operations by name; code may add listeners too. Each call runs at the dispatch boundary,
-// so one failing call is logged and the others still run.
+// to public operations by name: a call names its target object and the registered type whose
+// operation it calls ("GameObject" by default, "Transform", or a component type). Code may add
+// listeners too. Each call runs at the dispatch boundary, so one failing call is logged and the
+// others still run.
 #pragma once
 
 #include "platform/core/asset.hpp"
@@ -13,7 +15,7 @@
 namespace engine {
 
 struct PersistentCall {
-    Ref<Object> target; // a component, or a game object for its own operations ("SetActive")
+    Ref<Object> target; // a component, a transform or a game object (for "SetActive")
     std::string operation;
     std::vector<Value> args;
     bool dynamic = false; // pass the event's own value instead of `args`
@@ -32,10 +34,6 @@ public:
 private:
     std::vector<std::function<void(const Value&)>> listeners_;
 };
-
-// Operations a game object offers to bindings.
-Result<void> CallGameObjectOperation(GameObject& target, std::string_view operation, const std::vector<Value>& args);
-bool GameObjectHasOperation(std::string_view operation);
 
 template <>
 struct FieldCodec<Event> {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -65,6 +66,50 @@ struct Color {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
+// A half-line: `direction` has unit length when the ray comes from a camera.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A 4x4 matrix acting on column vectors (p' = M * p), stored row by row: `m[row * 4 + column]`.
+// Projections map the view space of a camera (looking along +z, left-handed like the world) to
+// clip space, whose x, y and z run from -1 to 1 after the divide by w; the near plane maps to -1.
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    float operator()(int row, int column) const { return m[row * 4 + column]; }
+    float& operator()(int row, int column) { return m[row * 4 + column]; }
+
+    static Mat4 Identity() { return {}; }
+    static Mat4 Translate(Vec3 offset);
+    static Mat4 Scale(Vec3 scale);
+    static Mat4 Rotate(Quat rotation);
+    // Scale first, then rotation, then translation: what a transform does to a local point.
+    static Mat4 TRS(Vec3 translation, Quat rotation, Vec3 scale);
+    // `fieldOfView` is the vertical angle in degrees; `aspect` is width over height.
+    static Mat4 Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);
+    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+
+    Mat4 operator*(const Mat4& o) const;
+    Vec4 operator*(Vec4 v) const;
+    Mat4 Transposed() const;
+    // The inverse; a singular matrix gives none.
+    std::optional<Mat4> Inverse() const;
+
+    // A point with the divide by w (projections included).
+    Vec3 MultiplyPoint(Vec3 p) const;
+    // A point through the affine part only (no divide): cheaper for transforms.
+    Vec3 MultiplyPoint3x4(Vec3 p) const;
+    // A direction: the upper 3x3 part only.
+    Vec3 MultiplyVector(Vec3 v) const;
 };
 
 } // namespace engine

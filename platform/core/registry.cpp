@@ -3,8 +3,14 @@
 #include "platform/core/event.hpp"
 #include "platform/core/text.hpp"
 
+#include <cxxabi.h>
+
+#include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 
 namespace engine {
 
@@ -32,8 +38,12 @@ Result<int> ValueToInt(const Value& v)
 {
     if (auto* i = std::get_if<int>(&v))
         return *i;
-    if (auto* f = std::get_if<float>(&v))
+    if (auto* f = std::get_if<float>(&v)) {
+        // Converting a float outside the range of int is undefined, so such a value is refused.
+        if (!(*f >= -2147483648.0f && *f < 2147483648.0f))
+            return MakeError("expected a whole number, got " + FloatText(*f));
         return static_cast<int>(*f);
+    }
     if (auto* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (auto* s = std::get_if<std::string>(&v)) {
@@ -140,19 +150,24 @@ Registry& Registry::Instance()
 
 void Registry::Finalize()
 {
-    if (finalizing_)
+    if (finalizing_ || pending_.empty())
         return;
     finalizing_ = true;
-    // Running a description may look up a base type, which finalizes it first.
-    while (!pending_.empty()) {
-        auto job = std::move(pending_.front());
-        pending_.erase(pending_.begin());
-        job(*this);
-    }
+    // Descriptions only read the records of other types (a base type), never their fields, so
+    // they may run in any order.
+    for (size_t i = 0; i < pending_.size(); ++i)
+        pending_[i]();
+    pending_.clear();
     finalizing_ = false;
 }
 
 const TypeInfo* Registry::Find(std::string_view name)
+{
+    const TypeInfo* type = FindType(name);
+    return type && type->component ? type : nullptr;
+}
+
+const TypeInfo* Registry::FindType(std::string_view name)
 {
     Finalize();
     auto it = byName_.find(name);
@@ -161,11 +176,8 @@ const TypeInfo* Registry::Find(std::string_view name)
 
 const TypeInfo* Registry::Find(std::type_index type)
 {
-    auto it = byType_.find(type);
-    if (it != byType_.end())
-        return it->second;
     Finalize();
-    it = byType_.find(type);
+    auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
 }
 
@@ -174,7 +186,8 @@ std::vector<std::string> Registry::Names()
     Finalize();
     std::vector<std::string> names;
     for (const auto& [name, info] : byName_)
-        names.push_back(name);
+        if (info->component)
+            names.push_back(name);
     return names;
 }
 
@@ -188,30 +201,54 @@ std::unique_ptr<Component> Registry::Create(std::string_view name)
     return component;
 }
 
+// The C++ name without its namespaces ("FileDownload", not "N7vantrel12FileDownloadE"), for types
+// the registry does not know, such as records.
+static std::string ReadableCppName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (name.find('<') == std::string::npos)
+        if (size_t colons = name.rfind("::"); colons != std::string::npos)
+            name.erase(0, colons + 2);
+    return name;
+}
+
 const char* TypeLabelOf(const std::type_info& type)
 {
     if (const TypeInfo* info = Registry::Instance().Find(std::type_index(type)))
         return info->name.c_str();
-    if (type == typeid(GameObject))
-        return "GameObject";
-    if (type == typeid(Transform))
-        return "Transform";
-    return type.name();
+    // Labels live as long as the program; data errors may be made on any thread.
+    static std::mutex mutex;
+    static std::map<std::type_index, std::string> labels;
+    std::lock_guard lock(mutex);
+    auto [it, added] = labels.try_emplace(std::type_index(type));
+    if (added)
+        it->second = ReadableCppName(type);
+    return it->second.c_str();
 }
 
-Result<void> CallOperation(Component& target, std::string_view operation, const std::vector<Value>& args)
+// The registered type of an object: a component's own, or the one recorded for its C++ type.
+static const TypeInfo* TypeOf(Object& object)
 {
-    const TypeInfo* type = target.typeInfo();
-    if (!type)
-        type = Registry::Instance().Find(std::type_index(typeid(target)));
+    if (auto* component = dynamic_cast<Component*>(&object); component && component->typeInfo())
+        return component->typeInfo();
+    return Registry::Instance().Find(std::type_index(typeid(object)));
+}
+
+static std::string TypeLabel(Object& object, const TypeInfo* type)
+{
+    return type ? type->name : TypeLabelOf(typeid(object));
+}
+
+Result<void> CallOperation(Object& target, std::string_view operation, const std::vector<Value>& args)
+{
+    const TypeInfo* type = TypeOf(target);
     const OpInfo* op = type ? type->FindOp(operation) : nullptr;
     if (!op)
-        return MakeError("unknown operation '" + std::string(operation) + "' on " + target.TypeName());
-    if (!op->params.empty() && args.size() != op->params.size())
-        return MakeError("operation '" + std::string(operation) + "' on " + target.TypeName() + " takes " +
-                         std::to_string(op->params.size()) + " argument(s), got " + std::to_string(args.size()));
-    op->call(target, args);
-    return {};
+        return MakeError("unknown operation '" + std::string(operation) + "' on " + TypeLabel(target, type));
+    return op->call(target, args);
 }
 
 // ---- Field codecs ------------------------------------------------------------------------------
@@ -226,6 +263,13 @@ Result<void> ReadBool(const Json& v, bool& out, ReadContext& ctx)
 
 Result<void> ReadInt(const Json& v, int& out, ReadContext& ctx)
 {
+    // Unsigned first: read as a signed number, a value above the signed range would wrap.
+    if (v.is_number_unsigned()) {
+        if (v.get<unsigned long long>() > INT32_MAX)
+            return ctx.Fail("number out of range");
+        out = static_cast<int>(v.get<unsigned long long>());
+        return {};
+    }
     if (v.is_number_integer()) {
         auto i = v.get<long long>();
         if (i < INT32_MIN || i > INT32_MAX)
@@ -233,26 +277,37 @@ Result<void> ReadInt(const Json& v, int& out, ReadContext& ctx)
         out = static_cast<int>(i);
         return {};
     }
-    if (v.is_number_unsigned() && v.get<unsigned long long>() <= INT32_MAX) {
-        out = static_cast<int>(v.get<unsigned long long>());
-        return {};
-    }
     return ctx.Fail("expected a whole number");
 }
 
 Result<void> ReadInt64(const Json& v, long long& out, ReadContext& ctx)
 {
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+        return ctx.Fail("number out of range");
     if (!v.is_number_integer())
         return ctx.Fail("expected a whole number");
     out = v.get<long long>();
     return {};
 }
 
+// A number that a float holds; converting a larger double to float is undefined.
+static bool ReadsAsFloat(const Json& v, float& out)
+{
+    if (!v.is_number())
+        return false;
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX))
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 Result<void> ReadFloat(const Json& v, float& out, ReadContext& ctx)
 {
     if (!v.is_number())
         return ctx.Fail("expected a number");
-    out = v.get<float>();
+    if (!ReadsAsFloat(v, out))
+        return ctx.Fail("number out of range");
     return {};
 }
 
@@ -276,11 +331,9 @@ Result<void> ReadFloats(const Json& v, float* out, size_t count, ReadContext& ct
 {
     if (!v.is_array() || v.size() != count)
         return ctx.Fail("expected a list of " + std::to_string(count) + " numbers");
-    for (size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number())
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadsAsFloat(v[i], out[i]))
             return ctx.Fail("expected a list of " + std::to_string(count) + " numbers");
-        out[i] = v[i].get<float>();
-    }
     return {};
 }
 
@@ -313,23 +366,22 @@ Json WriteRecordFields(const void* source, const std::vector<FieldInfo>& fields,
     return out;
 }
 
-// ---- Events ------------------------------------------------------------------------------------
+// ---- The engine's object types -----------------------------------------------------------------
 
-bool GameObjectHasOperation(std::string_view operation) { return operation == "SetActive"; }
+static void DescribeGameObject(TypeBuilder<GameObject>& t) { t.Op("SetActive", &GameObject::SetActive); }
 
-Result<void> CallGameObjectOperation(GameObject& target, std::string_view operation, const std::vector<Value>& args)
+static void DescribeTransform(TypeBuilder<Transform>& t)
 {
-    if (operation == "SetActive") {
-        if (args.size() != 1)
-            return MakeError("operation 'SetActive' on GameObject takes 1 argument(s)");
-        auto on = ValueToBool(args[0]);
-        if (!on)
-            return on.error();
-        target.SetActive(*on);
-        return {};
-    }
-    return MakeError("unknown operation '" + std::string(operation) + "' on GameObject");
+    t.Op("SetParent", static_cast<void (Transform::*)(Transform*, bool)>(&Transform::SetParent))
+        .Op("SetSiblingIndex", &Transform::SetSiblingIndex)
+        .Op("SetAsFirstSibling", &Transform::SetAsFirstSibling)
+        .Op("SetAsLastSibling", &Transform::SetAsLastSibling);
 }
+
+VANTREL_OBJECT_TYPE(GameObject, DescribeGameObject)
+VANTREL_OBJECT_TYPE(Transform, DescribeTransform)
+
+// ---- Events ------------------------------------------------------------------------------------
 
 void Event::Invoke(const Value& value) const
 {
@@ -342,12 +394,7 @@ void Event::Invoke(const Value& value) const
             continue;
         std::vector<Value> args = call.dynamic ? std::vector<Value>{value} : call.args;
         RunGuarded(call.operation, [&] {
-            Result<void> r;
-            if (auto* go = dynamic_cast<GameObject*>(target))
-                r = CallGameObjectOperation(*go, call.operation, args);
-            else if (auto* c = dynamic_cast<Component*>(target))
-                r = CallOperation(*c, call.operation, args);
-            if (!r)
+            if (auto r = CallOperation(*target, call.operation, args); !r)
                 throw std::runtime_error(r.error().message);
         });
     }
@@ -362,11 +409,17 @@ static Result<void> ReadArgument(const Json& v, ReadContext& ctx, PersistentCall
         call.args.emplace_back();
     else if (v.is_boolean())
         call.args.emplace_back(v.get<bool>());
-    else if (v.is_number_integer())
-        call.args.emplace_back(v.get<int>());
-    else if (v.is_number())
-        call.args.emplace_back(v.get<float>());
-    else if (v.is_string())
+    else if (v.is_number_integer()) {
+        int i = 0;
+        if (auto r = ReadInt(v, i, ctx); !r)
+            return r;
+        call.args.emplace_back(i);
+    } else if (v.is_number()) {
+        float f = 0;
+        if (auto r = ReadFloat(v, f, ctx); !r)
+            return r;
+        call.args.emplace_back(f);
+    } else if (v.is_string())
         call.args.emplace_back(v.get<std::string>());
     else if (v.is_object() && v.contains("asset") && v["asset"].is_string()) {
         auto asset = ctx.LoadAsset(v["asset"].get<std::string>(), typeid(Asset));
@@ -392,6 +445,29 @@ static Result<void> ReadArgument(const Json& v, ReadContext& ctx, PersistentCall
     return {};
 }
 
+// Binds a call to what its target names: a game object is looked at through the type the call
+// names (the object itself, its transform or one of its components); anything else, as in a copy,
+// is the target itself.
+static Result<void> BindCall(PersistentCall& call, Object& object, const std::string& typeName, ReadContext& ctx)
+{
+    Object* target = &object;
+    const TypeInfo* type = nullptr;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        type = Registry::Instance().FindType(typeName);
+        if (!type)
+            return ctx.Fail("unknown component type '" + typeName + "'");
+        target = type->onGameObject(*go);
+        if (!target)
+            return ctx.Fail("no " + typeName + " on '" + go->Path() + "'");
+    } else {
+        type = TypeOf(object);
+    }
+    if (!type || !type->FindOp(call.operation))
+        return ctx.Fail("unknown operation '" + call.operation + "' on " + TypeLabel(*target, type));
+    call.target = target;
+    return {};
+}
+
 Result<void> FieldCodec<Event>::Read(const Json& v, Event& out, ReadContext& ctx)
 {
     out.calls.clear();
@@ -404,15 +480,27 @@ Result<void> FieldCodec<Event>::Read(const Json& v, Event& out, ReadContext& ctx
             return ctx.Fail("a call needs \"target\" and \"operation\"");
         PersistentCall& call = out.calls[i];
         call.operation = c["operation"].get<std::string>();
-        call.dynamic = c.value("dynamic", false);
+        if (c.contains("dynamic")) {
+            if (!c["dynamic"].is_boolean())
+                return ctx.Fail("a call's \"dynamic\" must be true or false");
+            call.dynamic = c["dynamic"].get<bool>();
+        }
+        std::string typeName = "GameObject";
+        if (c.contains("component")) {
+            if (!c["component"].is_string())
+                return ctx.Fail("a call's \"component\" must be a type name");
+            typeName = c["component"].get<std::string>();
+        }
         if (c.contains("argument"))
             if (auto r = ReadArgument(c["argument"], ctx, call); !r)
                 return r;
-        if (c.contains("args") && c["args"].is_array())
+        if (c.contains("args")) {
+            if (!c["args"].is_array())
+                return ctx.Fail("a call's \"args\" must be a list");
             for (const auto& a : c["args"])
                 if (auto r = ReadArgument(a, ctx, call); !r)
                     return r;
-        std::string componentName = c.value("component", std::string("GameObject"));
+        }
         Json reference = c["target"];
         ReadContext* context = &ctx;
         PersistentCall* target = &call;
@@ -424,41 +512,9 @@ Result<void> FieldCodec<Event>::Read(const Json& v, Event& out, ReadContext& ctx
             auto resolved = context->ResolveObject(reference);
             if (!resolved)
                 return resolved.error();
-            Object* object = *resolved;
-            if (!object)
+            if (!*resolved)
                 return context->Fail("a call's target is none");
-            if (dynamic_cast<Component*>(object)) {
-                // A copy names the component itself.
-                auto* component = static_cast<Component*>(object);
-                if (!component->typeInfo() || !component->typeInfo()->FindOp(target->operation))
-                    return context->Fail("unknown operation '" + target->operation + "' on " + component->TypeName());
-                target->target = object;
-                return {};
-            }
-            auto* go = dynamic_cast<GameObject*>(object);
-            if (!go)
-                return context->Fail("a call's target is not an object");
-            if (componentName == "GameObject") {
-                if (!GameObjectHasOperation(target->operation))
-                    return context->Fail("unknown operation '" + target->operation + "' on GameObject");
-                target->target = object;
-                return {};
-            }
-            const TypeInfo* type = Registry::Instance().Find(componentName);
-            if (!type)
-                return context->Fail("unknown component type '" + componentName + "'");
-            Component* found = nullptr;
-            for (const auto& comp : go->components())
-                if (comp->typeInfo() && comp->typeInfo()->IsA(*type)) {
-                    found = comp.get();
-                    break;
-                }
-            if (!found)
-                return context->Fail("no " + componentName + " on '" + go->Path() + "'");
-            if (!type->FindOp(target->operation))
-                return context->Fail("unknown operation '" + target->operation + "' on " + componentName);
-            target->target = found;
-            return {};
+            return BindCall(*target, **resolved, typeName, *context);
         });
     }
     return {};

@@ -11,86 +11,58 @@
 //   VANTREL_COMPONENT(SceneManager)
 //
 // Plain records (elements of lists set in a scene) have the same `Describe` with a `RecordBuilder`.
-// Registration runs from static initialisers; descriptions are read lazily at the first lookup, so a
-// type may name a base type that registers in another file.
+// The engine's own object types, `GameObject` and `Transform`, are registered the same way (with
+// `VANTREL_OBJECT_TYPE`), so bindings reach their operations as they reach a component's; they are
+// not component types, so scene data cannot add them to an object.
+//
+// Registration runs from static initialisers and records each type at once; descriptions run lazily
+// at the first lookup, so a type may name a base type that registers later or in another file.
+// Field codecs are in codecs.hpp.
 #pragma once
 
+#include "platform/core/codecs.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/result.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <variant>
 #include <vector>
 
 namespace engine {
 
-using Json = nlohmann::json;
-
 // An argument of a bound operation.
 using Value = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
 std::string ValueText(const Value& value);
 
-class Asset;
-
-// Reading fields: errors name the file and the object path; references are resolved after the
-// whole tree exists.
-class ReadContext {
-public:
-    virtual ~ReadContext() = default;
-
-    std::string file;
-    std::string objectPath;
-    std::string member; // "Type.field" of the field being read
-
-    Error Fail(std::string_view what) const;
-
-    // Objects named in data: a path from a root of the file, or a copy table entry.
-    virtual Result<Object*> ResolveObject(const Json& reference) = 0;
-    virtual Result<std::shared_ptr<Asset>> LoadAsset(const std::string& path, const std::type_info& type) = 0;
-    void Defer(std::function<Result<void>()> fixup) { fixups.push_back(std::move(fixup)); }
-
-    std::vector<std::function<Result<void>()>> fixups;
-};
-
-// Writing fields for a copy: references become indices into `refs`.
-class WriteContext {
-public:
-    Json WriteReference(Object* object);
-    std::vector<Object*> refs;
-};
-
-template <typename T, typename = void>
-struct FieldCodec;
-
-struct FieldInfo {
-    std::string name;
-    std::function<Result<void>(void* target, const Json& value, ReadContext& ctx)> read;
-    std::function<Json(const void* source, WriteContext& ctx)> write;
-};
-
 struct OpInfo {
     std::string name;
     std::vector<std::string> params;
-    std::function<void(Component& target, const std::vector<Value>& args)> call;
+    // Converts every argument first and calls only when all convert; a bad argument, a wrong count
+    // or a target of another type is an error and nothing is called.
+    std::function<Result<void>(Object& target, const std::vector<Value>& args)> call;
 };
 
 struct TypeInfo {
     std::string name;
     std::type_index cpp = typeid(void);
     const TypeInfo* base = nullptr;
+    // Scene data may add a component type to an object; the engine's object types it may not.
+    bool component = false;
     std::function<std::unique_ptr<Component>()> create;
-    std::function<bool(const Component&)> isInstance;
+    // The object of this type that a game object is or carries, if any: what a binding naming
+    // this type on that object calls.
+    std::function<Object*(GameObject&)> onGameObject;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
+    // Both look through the base types too.
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OpInfo* FindOp(std::string_view opName) const;
     bool IsA(const TypeInfo& other) const;
@@ -146,14 +118,9 @@ struct ArgConverter<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
             Object* o = r->Get();
             if (!o)
                 return static_cast<T*>(nullptr);
-            if (auto* t = dynamic_cast<T*>(o))
+            if (T* t = FindOn<T>(o))
                 return t;
-            if constexpr (std::is_base_of_v<Component, T>) {
-                if (auto* go = dynamic_cast<GameObject*>(o))
-                    if (auto* c = go->GetComponent<T>())
-                        return c;
-            }
-            return MakeError("expected a reference of another type");
+            return MakeError(std::string("expected a reference to a ") + TypeLabelOf(typeid(T)));
         }
         return MakeError("expected an object reference");
     }
@@ -163,45 +130,13 @@ struct ArgConverter<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 class Registry;
 
 template <typename T>
-class RecordBuilder {
-public:
-    explicit RecordBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
-
-    template <typename M>
-    RecordBuilder& Field(std::string name, M T::*member)
-    {
-        FieldInfo info;
-        info.name = name;
-        // Components are passed as `Component*`, records as themselves.
-        info.read = [member](void* target, const Json& value, ReadContext& ctx) -> Result<void> {
-            return FieldCodec<M>::Read(value, Cast(target)->*member, ctx);
-        };
-        info.write = [member](const void* source, WriteContext& ctx) -> Json {
-            return FieldCodec<M>::Write(Cast(const_cast<void*>(source))->*member, ctx);
-        };
-        fields_.push_back(std::move(info));
-        return *this;
-    }
-
-protected:
-    static T* Cast(void* p)
-    {
-        if constexpr (std::is_base_of_v<Component, T>)
-            return dynamic_cast<T*>(static_cast<Component*>(p));
-        else
-            return static_cast<T*>(p);
-    }
-
-    std::vector<FieldInfo>& fields_;
-};
-
-template <typename T>
 class TypeBuilder : public RecordBuilder<T> {
 public:
     TypeBuilder(TypeInfo& info) : RecordBuilder<T>(info.fields), info_(info) {}
 
-    template <typename M>
-    TypeBuilder& Field(std::string name, M T::*member)
+    template <typename M, typename C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(std::string name, M C::*member)
     {
         RecordBuilder<T>::Field(std::move(name), member);
         return *this;
@@ -234,28 +169,42 @@ private:
         OpInfo op;
         op.name = name;
         (op.params.push_back(ArgConverter<std::decay_t<A>>::Name()), ...);
-        op.call = [fn, name](Component& target, const std::vector<Value>& args) {
-            if (args.size() != sizeof...(A) && !(sizeof...(A) == 0))
-                throw std::runtime_error("operation '" + name + "' takes " + std::to_string(sizeof...(A)) +
-                                         " argument(s)");
-            Call<R, C, A...>(fn, static_cast<C&>(dynamic_cast<T&>(target)), args,
-                             std::index_sequence_for<A...>{});
+        std::string typeName = info_.name;
+        op.call = [fn, name, typeName](Object& target, const std::vector<Value>& args) -> Result<void> {
+            T* self = dynamic_cast<T*>(&target);
+            if (!self)
+                return MakeError("operation '" + name + "' of " + typeName + " called on " + target.DebugName());
+            // An operation without parameters ignores what it is given, as a dynamic binding passes
+            // the control's value to every call.
+            if (sizeof...(A) != 0 && args.size() != sizeof...(A))
+                return MakeError("operation '" + name + "' on " + typeName + " takes " +
+                                 std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size()));
+            auto converted = Convert<A...>(args, std::index_sequence_for<A...>{});
+            if (!converted)
+                return MakeError("operation '" + name + "' on " + typeName + ": " + converted.error().message);
+            std::apply([&](auto&&... values) { fn(static_cast<C&>(*self), std::move(values)...); },
+                       std::move(*converted));
+            return {};
         };
         info_.ops.push_back(std::move(op));
     }
 
-    template <typename R, typename C, typename... A, typename F, size_t... I>
-    static void Call(F& fn, C& target, const std::vector<Value>& args, std::index_sequence<I...>)
+    // Every argument converted, or the first that does not convert.
+    template <typename... A, size_t... I>
+    static Result<std::tuple<std::decay_t<A>...>> Convert(const std::vector<Value>& args, std::index_sequence<I...>)
     {
-        auto converted = std::make_tuple(ArgConverter<std::decay_t<A>>::From(args[I])...);
-        auto check = [](const auto& r) {
-            if (!r.ok())
-                throw std::runtime_error(r.error().message);
+        std::tuple<Result<std::decay_t<A>>...> results{ArgConverter<std::decay_t<A>>::From(args[I])...};
+        std::optional<Error> failed;
+        auto check = [&](const auto& r, size_t index) {
+            if (!failed && !r.ok())
+                failed = Error{"argument " + std::to_string(index + 1) + ": " + r.error().message};
         };
-        (check(std::get<I>(converted)), ...);
-        (void)converted;
+        (check(std::get<I>(results), I), ...);
         (void)check;
-        fn(target, std::move(std::get<I>(converted)).value()...);
+        (void)results;
+        if (failed)
+            return *failed;
+        return std::tuple<std::decay_t<A>...>{std::move(std::get<I>(results)).value()...};
     }
 
     TypeInfo& info_;
@@ -265,43 +214,71 @@ class Registry {
 public:
     static Registry& Instance();
 
+    // A component type; scene data names it in "type".
     template <typename T>
     bool Add(std::string name)
     {
-        pending_.push_back([name](Registry& r) {
-            auto info = std::make_unique<TypeInfo>();
-            info->name = name;
-            info->cpp = typeid(T);
-            info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-            if constexpr (!std::is_abstract_v<T>)
-                info->create = [] { return std::make_unique<T>(); };
-            TypeInfo* raw = info.get();
-            r.byName_[name] = raw;
-            r.byType_[typeid(T)] = raw;
-            r.owned_.push_back(std::move(info));
-            TypeBuilder<T> builder(*raw);
+        static_assert(std::is_base_of_v<Component, T>);
+        TypeInfo& info = Record<T>(std::move(name));
+        info.component = true;
+        if constexpr (!std::is_abstract_v<T>)
+            info.create = [] { return std::make_unique<T>(); };
+        info.onGameObject = [](GameObject& go) -> Object* { return go.GetComponent<T>(); };
+        pending_.push_back([&info] {
+            TypeBuilder<T> builder(info);
             if constexpr (requires { T::Describe(builder); })
                 T::Describe(builder);
         });
         return true;
     }
 
+    // One of the engine's own object types, described by `describe`.
+    template <typename T>
+    bool AddObjectType(std::string name, void (*describe)(TypeBuilder<T>&))
+    {
+        static_assert(std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T>);
+        TypeInfo& info = Record<T>(std::move(name));
+        info.onGameObject = [](GameObject& go) -> Object* { return FindOn<T>(&go); };
+        pending_.push_back([&info, describe] {
+            TypeBuilder<T> builder(info);
+            describe(builder);
+        });
+        return true;
+    }
+
+    // A component type by name.
     const TypeInfo* Find(std::string_view name);
+    // Any registered type by name: a component type or one of the engine's object types.
+    const TypeInfo* FindType(std::string_view name);
     const TypeInfo* Find(std::type_index type);
     template <typename T>
     const TypeInfo* Find()
     {
         return Find(std::type_index(typeid(T)));
     }
+    // The names of the component types.
     std::vector<std::string> Names();
 
     // Creates a component of a registered type; none for an unknown or abstract type.
     std::unique_ptr<Component> Create(std::string_view name);
 
 private:
+    template <typename T>
+    TypeInfo& Record(std::string name)
+    {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->cpp = typeid(T);
+        TypeInfo& raw = *info;
+        byName_[name] = &raw;
+        byType_[typeid(T)] = &raw;
+        owned_.push_back(std::move(info));
+        return raw;
+    }
+
     void Finalize();
 
-    std::vector<std::function<void(Registry&)>> pending_;
+    std::vector<std::function<void()>> pending_;
     std::vector<std::unique_ptr<TypeInfo>> owned_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
@@ -313,12 +290,15 @@ template <typename B>
 TypeBuilder<T>& TypeBuilder<T>::Base()
 {
     static_assert(std::is_base_of_v<B, T>);
+    // Every type is recorded when it registers, so the base is found even before its own
+    // description has run.
     info_.base = Registry::Instance().Find<B>();
     return *this;
 }
 
-// Calls an operation by name with arguments; errors name the type and the operation.
-Result<void> CallOperation(Component& target, std::string_view operation, const std::vector<Value>& args);
+// Calls an operation by name with arguments; errors name the type and the operation. The target is
+// a component or one of the engine's object types (a game object, a transform).
+Result<void> CallOperation(Object& target, std::string_view operation, const std::vector<Value>& args);
 
 // Runs a handler at the dispatch boundary: an error is logged with `label` and the frame goes on.
 void RunGuarded(std::string_view label, const std::function<void()>& handler);
@@ -329,187 +309,8 @@ void RunGuarded(std::string_view label, const std::function<void()>& handler);
     static const bool VANTREL_CONCAT(registered_, __LINE__) = ::engine::Registry::Instance().Add<Type>(#Type);
 #define VANTREL_COMPONENT_AS(Type, Name)                                                                     \
     static const bool VANTREL_CONCAT(registered_, __LINE__) = ::engine::Registry::Instance().Add<Type>(Name);
-
-// ---- Field codecs ------------------------------------------------------------------------------
-
-Result<void> ReadBool(const Json& v, bool& out, ReadContext& ctx);
-Result<void> ReadInt(const Json& v, int& out, ReadContext& ctx);
-Result<void> ReadInt64(const Json& v, long long& out, ReadContext& ctx);
-Result<void> ReadFloat(const Json& v, float& out, ReadContext& ctx);
-Result<void> ReadDouble(const Json& v, double& out, ReadContext& ctx);
-Result<void> ReadString(const Json& v, std::string& out, ReadContext& ctx);
-Result<void> ReadFloats(const Json& v, float* out, size_t count, ReadContext& ctx);
-
-template <>
-struct FieldCodec<bool> {
-    static Result<void> Read(const Json& v, bool& out, ReadContext& ctx) { return ReadBool(v, out, ctx); }
-    static Json Write(const bool& v, WriteContext&) { return v; }
-};
-template <>
-struct FieldCodec<int> {
-    static Result<void> Read(const Json& v, int& out, ReadContext& ctx) { return ReadInt(v, out, ctx); }
-    static Json Write(const int& v, WriteContext&) { return v; }
-};
-template <>
-struct FieldCodec<long long> {
-    static Result<void> Read(const Json& v, long long& out, ReadContext& ctx) { return ReadInt64(v, out, ctx); }
-    static Json Write(const long long& v, WriteContext&) { return v; }
-};
-template <>
-struct FieldCodec<float> {
-    static Result<void> Read(const Json& v, float& out, ReadContext& ctx) { return ReadFloat(v, out, ctx); }
-    static Json Write(const float& v, WriteContext&) { return v; }
-};
-template <>
-struct FieldCodec<double> {
-    static Result<void> Read(const Json& v, double& out, ReadContext& ctx) { return ReadDouble(v, out, ctx); }
-    static Json Write(const double& v, WriteContext&) { return v; }
-};
-template <>
-struct FieldCodec<std::string> {
-    static Result<void> Read(const Json& v, std::string& out, ReadContext& ctx) { return ReadString(v, out, ctx); }
-    static Json Write(const std::string& v, WriteContext&) { return v; }
-};
-template <typename E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static Result<void> Read(const Json& v, E& out, ReadContext& ctx)
-    {
-        int i = 0;
-        auto r = ReadInt(v, i, ctx);
-        if (r)
-            out = static_cast<E>(i);
-        return r;
-    }
-    static Json Write(const E& v, WriteContext&) { return static_cast<int>(v); }
-};
-template <>
-struct FieldCodec<Vec2> {
-    static Result<void> Read(const Json& v, Vec2& out, ReadContext& ctx) { return ReadFloats(v, &out.x, 2, ctx); }
-    static Json Write(const Vec2& v, WriteContext&) { return Json::array({v.x, v.y}); }
-};
-template <>
-struct FieldCodec<Vec3> {
-    static Result<void> Read(const Json& v, Vec3& out, ReadContext& ctx) { return ReadFloats(v, &out.x, 3, ctx); }
-    static Json Write(const Vec3& v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
-};
-template <>
-struct FieldCodec<Color> {
-    static Result<void> Read(const Json& v, Color& out, ReadContext& ctx) { return ReadFloats(v, &out.r, 4, ctx); }
-    static Json Write(const Color& v, WriteContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
-};
-
-// An optional value: null in data is none.
-template <typename T>
-struct FieldCodec<std::optional<T>> {
-    static Result<void> Read(const Json& v, std::optional<T>& out, ReadContext& ctx)
-    {
-        if (v.is_null()) {
-            out.reset();
-            return {};
-        }
-        T value{};
-        auto read = FieldCodec<T>::Read(v, value, ctx);
-        if (read)
-            out = std::move(value);
-        return read;
-    }
-    static Json Write(const std::optional<T>& v, WriteContext& ctx)
-    {
-        return v ? FieldCodec<T>::Write(*v, ctx) : Json(nullptr);
-    }
-};
-
-template <typename T>
-struct FieldCodec<std::vector<T>> {
-    static Result<void> Read(const Json& v, std::vector<T>& out, ReadContext& ctx)
-    {
-        if (!v.is_array())
-            return ctx.Fail("expected a list");
-        // NOTE: the size is fixed before elements are read, so deferred reference fixups may keep
-        // pointers to the elements.
-        out.clear();
-        out.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            if (auto r = FieldCodec<T>::Read(v[i], out[i], ctx); !r)
-                return r;
-        return {};
-    }
-    static Json Write(const std::vector<T>& v, WriteContext& ctx)
-    {
-        Json out = Json::array();
-        for (const auto& e : v)
-            out.push_back(FieldCodec<T>::Write(e, ctx));
-        return out;
-    }
-};
-
-Result<void> ReadRecordFields(const Json& v, void* target, const std::vector<FieldInfo>& fields, ReadContext& ctx,
-                              std::string_view typeName);
-Json WriteRecordFields(const void* source, const std::vector<FieldInfo>& fields, WriteContext& ctx);
-
-template <typename T>
-const std::vector<FieldInfo>& RecordFieldsOf()
-{
-    static const std::vector<FieldInfo> fields = [] {
-        std::vector<FieldInfo> f;
-        RecordBuilder<T> builder(f);
-        T::Describe(builder);
-        return f;
-    }();
-    return fields;
-}
-
-template <typename T>
-    requires(!std::is_base_of_v<Object, T> && requires(RecordBuilder<T>& b) { T::Describe(b); })
-struct FieldCodec<T> {
-    static Result<void> Read(const Json& v, T& out, ReadContext& ctx)
-    {
-        return ReadRecordFields(v, &out, RecordFieldsOf<T>(), ctx, typeid(T).name());
-    }
-    static Json Write(const T& v, WriteContext& ctx) { return WriteRecordFields(&v, RecordFieldsOf<T>(), ctx); }
-};
-
-// A reference field: a path in the file (or a copy-table entry); for a component type, the
-// component of that type on the named object.
-
-template <typename T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
-    static Result<void> Read(const Json& v, Ref<T>& out, ReadContext& ctx)
-    {
-        out = nullptr;
-        if (v.is_null())
-            return {};
-        Json reference = v;
-        ReadContext* c = &ctx;
-        Ref<T>* target = &out;
-        std::string file = ctx.file, path = ctx.objectPath, member = ctx.member;
-        ctx.Defer([reference, c, target, file, path, member]() -> Result<void> {
-            c->file = file;
-            c->objectPath = path;
-            c->member = member;
-            auto resolved = c->ResolveObject(reference);
-            if (!resolved)
-                return resolved.error();
-            Object* object = *resolved;
-            if (!object)
-                return {};
-            T* typed = dynamic_cast<T*>(object);
-            if (!typed) {
-                if (auto* go = dynamic_cast<GameObject*>(object)) {
-                    if constexpr (std::is_base_of_v<Component, T>)
-                        typed = go->GetComponent<T>();
-                    else if constexpr (std::is_same_v<T, Transform>)
-                        typed = &go->transform();
-                }
-            }
-            if (!typed)
-                return c->Fail(std::string("the referenced object has no ") + TypeLabelOf(typeid(T)));
-            *target = typed;
-            return {};
-        });
-        return {};
-    }
-    static Json Write(const Ref<T>& v, WriteContext& ctx) { return ctx.WriteReference(v.Get()); }
-};
+#define VANTREL_OBJECT_TYPE(Type, describe)                                                                  \
+    static const bool VANTREL_CONCAT(registered_, __LINE__) =                                                \
+        ::engine::Registry::Instance().AddObjectType<Type>(#Type, describe);
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "platform/core/scene_data.hpp"
 
 #include "platform/core/engine.hpp"
+#include "platform/core/object_path.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/core/text.hpp"
 
 #include <fstream>
@@ -62,6 +64,42 @@ Result<std::shared_ptr<Asset>> AssetStore::Load(const std::string& path)
 
 // ---- Project -----------------------------------------------------------------------------------
 
+// Whether arrays and objects nest deeper than `limit` anywhere in the text. A linear scan with a
+// counter, so that it runs before anything that recurses over the document; brackets inside strings
+// do not count. A text that is not valid JSON may be counted wrongly, but the parser refuses it then.
+static bool NestsDeeperThan(std::string_view text, size_t limit)
+{
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (inString) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((ch == ']' || ch == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+Result<Json> ParseDataText(std::string_view text, const std::string& label)
+{
+    if (NestsDeeperThan(text, kDataMaxDepth))
+        return MakeError(label + ": nested deeper than " + std::to_string(kDataMaxDepth) + " levels");
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded())
+        return MakeError(label + ": not valid JSON");
+    return doc;
+}
+
 Result<Json> ReadJsonFile(const fs::path& file, const std::string& label)
 {
     std::ifstream in(file, std::ios::binary);
@@ -69,10 +107,7 @@ Result<Json> ReadJsonFile(const fs::path& file, const std::string& label)
         return MakeError(label + ": cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    Json doc = Json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded())
-        return MakeError(label + ": not valid JSON");
-    return doc;
+    return ParseDataText(buffer.str(), label);
 }
 
 static Result<std::string> SubstituteText(const std::string& text, const Settings& settings, const std::string& label)
@@ -134,8 +169,17 @@ Result<std::unique_ptr<Project>> Project::Open(const fs::path& root, const Setti
     }
     if (project->scenes_.empty())
         return MakeError("project.json: no scenes");
-    project->firstScene_ = d.value("firstScene", project->scenes_.front());
-    if (d.contains("settings") && d["settings"].is_object())
+    project->firstScene_ = project->scenes_.front();
+    if (d.contains("firstScene")) {
+        if (!d["firstScene"].is_string())
+            return MakeError("project.json: \"firstScene\" must be a scene name");
+        project->firstScene_ = d["firstScene"].get<std::string>();
+        if (!project->HasScene(project->firstScene_))
+            return MakeError("project.json: the first scene '" + project->firstScene_ + "' is not in \"scenes\"");
+    }
+    if (d.contains("settings") && !d["settings"].is_object())
+        return MakeError("project.json: \"settings\" must be an object");
+    if (d.contains("settings"))
         for (auto it = d["settings"].begin(); it != d["settings"].end(); ++it)
             project->settings_[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
     for (const auto& [k, v] : overrides)
@@ -151,13 +195,7 @@ bool Project::HasScene(std::string_view name) const
     return false;
 }
 
-std::optional<std::string> Project::Setting(const std::string& name) const
-{
-    auto it = settings_.find(name);
-    if (it == settings_.end())
-        return std::nullopt;
-    return it->second;
-}
+std::optional<std::string> Project::Setting(const std::string& name) const { return SettingIn(settings_, name); }
 
 Result<Json> Project::ReadScene(const std::string& name) const
 {
@@ -179,9 +217,16 @@ Result<Json> Project::ReadScene(const std::string& name) const
 
 namespace {
 
+std::map<std::string, AssetResolver>& Schemes()
+{
+    static std::map<std::string, AssetResolver> schemes;
+    return schemes;
+}
+
 class TreeReadContext : public ReadContext {
 public:
     AssetStore* assets = nullptr;
+    const AssetResolver* resolver = nullptr;
     const std::vector<std::unique_ptr<GameObject>>* roots = nullptr;
     // Copies: originals by table index, and the map from originals to their copies.
     const std::vector<Object*>* copyTable = nullptr;
@@ -190,9 +235,10 @@ public:
     Result<Object*> ResolveObject(const Json& reference) override
     {
         if (reference.is_object() && reference.contains("$ref") && copyTable) {
-            size_t index = reference["$ref"].get<size_t>();
-            if (index >= copyTable->size())
+            const Json& entry = reference["$ref"];
+            if (!entry.is_number_unsigned() || entry.get<unsigned long long>() >= copyTable->size())
                 return Fail("bad copy reference");
+            size_t index = entry.get<size_t>();
             Object* original = (*copyTable)[index];
             auto it = copies.find(original);
             return it != copies.end() ? it->second : original;
@@ -202,22 +248,26 @@ public:
         std::string path = reference.get<std::string>();
         if (path.empty())
             return static_cast<Object*>(nullptr);
-        size_t slash = path.find('/');
-        std::string rootName = path.substr(0, slash);
-        if (roots)
-            for (const auto& root : *roots) {
-                if (root->name != rootName)
-                    continue;
-                if (slash == std::string::npos)
-                    return static_cast<Object*>(root.get());
-                if (Transform* t = root->transform().Find(std::string_view(path).substr(slash + 1)))
-                    return static_cast<Object*>(&t->gameObject());
-            }
+        if (GameObject* found = roots ? FindByPath(*roots, path) : nullptr)
+            return static_cast<Object*>(found);
         return Fail("no object '" + path + "'");
     }
 
     Result<std::shared_ptr<Asset>> LoadAsset(const std::string& path, const std::type_info&) override
     {
+        if (resolver) {
+            auto asset = (*resolver)(path);
+            if (!asset)
+                return Fail(asset.error().message);
+            return asset;
+        }
+        if (size_t colon = path.find(':'); colon != std::string::npos)
+            if (auto it = Schemes().find(path.substr(0, colon)); it != Schemes().end()) {
+                auto asset = it->second(path);
+                if (!asset)
+                    return Fail(asset.error().message);
+                return asset;
+            }
         if (!assets)
             return Fail("no assets here to load '" + path + "'");
         auto asset = assets->Load(path);
@@ -238,7 +288,7 @@ Result<void> ReadComponentFields(const Json& data, Component& component, const T
         if (!field)
             return ctx.Fail("unknown field '" + key + "' on " + type.name);
         ctx.member = type.name + "." + key;
-        if (auto r = field->read(&component, it.value(), ctx); !r)
+        if (auto r = field->read(static_cast<Object*>(&component), it.value(), ctx); !r)
             return r;
     }
     ctx.member.clear();
@@ -415,15 +465,17 @@ Result<void> Finish(TreeReadContext& ctx, const std::vector<PendingAnchor>& anch
 
 } // namespace
 
-Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
-                                                                AssetStore* assets)
+void RegisterAssetScheme(const std::string& scheme, AssetResolver resolver)
 {
+    Schemes()[scheme] = std::move(resolver);
+}
+
+static Result<std::vector<std::unique_ptr<GameObject>>> BuildObjectsIn(const Json& objects, TreeReadContext& ctx)
+{
+    const std::string& label = ctx.file;
     if (!objects.is_array())
         return MakeError(label + ": expected a list of objects");
     std::vector<std::unique_ptr<GameObject>> roots;
-    TreeReadContext ctx;
-    ctx.file = label;
-    ctx.assets = assets;
     ctx.roots = &roots;
     std::vector<PendingAnchor> anchors;
     for (const auto& o : objects) {
@@ -435,6 +487,24 @@ Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& object
     if (auto r = Finish(ctx, anchors); !r)
         return r.error();
     return roots;
+}
+
+Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
+                                                                AssetStore* assets)
+{
+    TreeReadContext ctx;
+    ctx.file = label;
+    ctx.assets = assets;
+    return BuildObjectsIn(objects, ctx);
+}
+
+Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
+                                                                const AssetResolver& assets)
+{
+    TreeReadContext ctx;
+    ctx.file = label;
+    ctx.resolver = &assets;
+    return BuildObjectsIn(objects, ctx);
 }
 
 // ---- Copies ------------------------------------------------------------------------------------
@@ -467,7 +537,7 @@ Json WriteObjectTree(const GameObject& object, WriteContext& ctx)
             chain.insert(chain.begin(), type);
         for (const TypeInfo* type : chain)
             for (const auto& f : type->fields)
-                data[f.name] = f.write(static_cast<const Component*>(c.get()), ctx);
+                data[f.name] = f.write(static_cast<const Object*>(c.get()), ctx);
         components.push_back(data);
     }
     out["components"] = components;

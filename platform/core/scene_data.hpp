@@ -73,13 +73,32 @@ private:
     AssetStore assets_{""};
 };
 
+// Project, scene and bundle texts nest about a dozen levels deep. A text nested deeper than this is
+// refused before it is parsed, so nothing that recurses over a document (settings substitution, the
+// object builder, tree copies) can run out of stack on hostile data.
+inline constexpr size_t kDataMaxDepth = 128;
+
+// Parses a data text; errors name `label`. Every text read as project, scene or bundle data comes
+// through here.
+Result<Json> ParseDataText(std::string_view text, const std::string& label);
 Result<Json> ReadJsonFile(const std::filesystem::path& file, const std::string& label);
 // Replaces every "${NAME}" in the texts of a document.
 Result<void> SubstituteSettings(Json& document, const Settings& settings, const std::string& label);
 
-// Builds the objects of a list without running hooks; references resolve within the list.
+// Builds the objects of a list without running hooks; references resolve within the list. The list
+// comes from `ParseDataText`, which bounds its depth.
 Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
                                                                 AssetStore* assets);
+
+// Finds an asset by the path written in data; used instead of the project's store.
+using AssetResolver = std::function<Result<std::shared_ptr<Asset>>(const std::string& path)>;
+// Builds objects whose asset paths all go to `assets` (a content bundle's own files).
+Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
+                                                                const AssetResolver& assets);
+// Assets that live outside the project carry a path "<scheme>:<rest>" (a bundle's files). A copy of
+// a tree finds such an asset again through its scheme's resolver, never in the project's store,
+// where a file of the same name would be another asset.
+void RegisterAssetScheme(const std::string& scheme, AssetResolver resolver);
 // A deep copy of a tree: references inside the tree point to the copies, others stay.
 Result<std::unique_ptr<GameObject>> CopyObjectTree(const GameObject& original);
 // The data form of a tree (the inverse of building, with references as copy-table entries).

@@ -13,6 +13,25 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".part-";
+
+bool AllOf(std::string_view text, bool (*accepted)(char))
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!accepted(c))
+            return false;
+    return true;
+}
+
+bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) { return IsDecimal(c) || (c >= 'a' && c <= 'f'); }
+
+} // namespace
+
 fs::path TemporarySibling(const fs::path& target)
 {
     static std::atomic<uint64_t> counter{0};
@@ -23,6 +42,56 @@ fs::path TemporarySibling(const fs::path& target)
     fs::path temp = target;
     temp += suffix;
     return temp;
+}
+
+std::optional<TemporaryName> ParseTemporaryName(std::string_view fileName)
+{
+    const auto mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return std::nullopt;
+    const std::string_view suffix = fileName.substr(mark + kTemporaryMark.size());
+    const auto first = suffix.find('-');
+    const auto second = first == std::string_view::npos ? first : suffix.find('-', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view process = suffix.substr(0, first);
+    if (!AllOf(process, IsDecimal) || process.size() > 18 || !AllOf(suffix.substr(first + 1, second - first - 1), IsHex) ||
+        !AllOf(suffix.substr(second + 1), IsDecimal))
+        return std::nullopt;
+    return TemporaryName{std::string(fileName.substr(0, mark)), std::stoll(std::string(process))};
+}
+
+bool IsTemporaryOf(const fs::path& candidate, const fs::path& target)
+{
+    const auto name = ParseTemporaryName(candidate.filename().string());
+    return name && name->target == target.filename().string() && candidate.parent_path() == target.parent_path();
+}
+
+std::size_t SweepLeftoverTemporaries(const fs::path& folder, Subfolders subfolders)
+{
+    const long long self = getpid();
+    std::vector<fs::path> leftovers;
+    auto consider = [&](const fs::directory_entry& entry) {
+        const auto name = ParseTemporaryName(entry.path().filename().string());
+        std::error_code kind;
+        if (name && name->process != self && !entry.is_symlink(kind) && entry.is_regular_file(kind))
+            leftovers.push_back(entry.path());
+    };
+    std::error_code ec;
+    if (subfolders == Subfolders::Included) {
+        for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec))
+            consider(*it);
+    } else {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            consider(*it);
+    }
+    std::size_t removed = 0;
+    for (const fs::path& leftover : leftovers) {
+        std::error_code ignored;
+        removed += fs::remove(leftover, ignored) ? 1 : 0;
+    }
+    return removed;
 }
 
 Result<void> WriteFileAtomic(const fs::path& target, std::span<const uint8_t> bytes)

@@ -1,5 +1,7 @@
 #include "platform/formats/nrbf.hpp"
 
+#include "platform/formats/utf8.hpp"
+
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -54,73 +56,6 @@ constexpr std::int32_t kMinorVersion = 0;
 constexpr std::int32_t kWrittenLibraryId = 2;
 constexpr std::int64_t kFirstStringId = 3;
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// Copies `in` to `out`, replacing each maximal invalid subsequence by U+FFFD, the way .NET's UTF-8
-// decoder does, so that what we write and what we return is text .NET could hold.
-void AppendValidUtf8(std::string& out, std::string_view in)
-{
-    std::size_t i = 0;
-    const std::size_t n = in.size();
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(in[i]);
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        std::size_t continuations = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            continuations = 1;
-        } else if (lead == 0xE0) {
-            continuations = 2;
-            low = 0xA0; // no overlong forms
-        } else if (lead == 0xED) {
-            continuations = 2;
-            high = 0x9F; // no surrogates
-        } else if (lead >= 0xE1 && lead <= 0xEF) {
-            continuations = 2;
-        } else if (lead == 0xF0) {
-            continuations = 3;
-            low = 0x90;
-        } else if (lead >= 0xF1 && lead <= 0xF3) {
-            continuations = 3;
-        } else if (lead == 0xF4) {
-            continuations = 3;
-            high = 0x8F; // nothing above U+10FFFF
-        } else {
-            out.append(kReplacementCharacter);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool complete = true;
-        for (std::size_t k = 0; k < continuations; ++k, ++j) {
-            const unsigned char lo = k == 0 ? low : 0x80;
-            const unsigned char hi = k == 0 ? high : 0xBF;
-            if (j >= n || static_cast<unsigned char>(in[j]) < lo || static_cast<unsigned char>(in[j]) > hi) {
-                complete = false;
-                break;
-            }
-        }
-        if (complete)
-            out.append(in.substr(i, j - i));
-        else
-            out.append(kReplacementCharacter); // the failing byte starts the next sequence
-        i = j;
-    }
-}
-
-std::string ValidUtf8(std::string_view in)
-{
-    std::string out;
-    out.reserve(in.size());
-    AppendValidUtf8(out, in);
-    return out;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Writing
 
@@ -139,7 +74,7 @@ public:
     // group but the last with its high bit set.
     bool String(std::string_view text)
     {
-        const std::string valid = ValidUtf8(text);
+        const std::string valid = RepairUtf8(text);
         if (valid.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
             return false;
         auto length = static_cast<std::uint32_t>(valid.size());
@@ -340,7 +275,7 @@ private:
             return Fail(at, "the length " + std::to_string(length) + " of " + std::string(what) +
                                 " reaches past the end of the stream (" + BytesLeft(Left()) + ")");
         out.clear();
-        AppendValidUtf8(out, std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length));
+        AppendRepairedUtf8(out, std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length));
         pos_ += length;
         return true;
     }
@@ -384,7 +319,7 @@ private:
             if (!Need(size - 1, "the rest of a Char"))
                 return false;
             const std::string_view bytes(reinterpret_cast<const char*>(bytes_.data() + at), size);
-            if (ValidUtf8(bytes) != bytes)
+            if (RepairUtf8(bytes) != bytes)
                 return Fail(at, "expected a UTF-8 character for a Char");
             pos_ = at + size;
             out.text = std::string(bytes);

@@ -1,7 +1,11 @@
 #include "platform/net/net.hpp"
 
+#include "platform/formats/files.hpp"
+#include "platform/formats/utf8.hpp"
+
 #include <curl/curl.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +27,7 @@ constexpr const char* kProtocols = "http,https,file";
 constexpr const char* kRedirectProtocols = "http,https";
 constexpr long kReceiveBufferBytes = 512 * 1024;
 constexpr size_t kFileBufferBytes = 1024 * 1024;
+constexpr size_t kWriteBackBytes = 8 * 1024 * 1024;
 constexpr const char* kUserAgent = "vantrel";
 
 struct Timeouts {
@@ -132,62 +137,6 @@ std::string HttpStatusText(std::string_view statusLine, long status)
     return text;
 }
 
-// Decodes UTF-8, replacing each maximal invalid subsequence with U+FFFD, so that every text that
-// leaves a request is valid UTF-8 whatever the server sent.
-std::string ValidUtf8(const std::vector<std::uint8_t>& bytes)
-{
-    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = bytes[i];
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            if (c == 0xF4)
-                high = 0x8F;
-        }
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        std::size_t j = 1;
-        for (; j < length && i + j < n; ++j) {
-            const unsigned char next = bytes[i + j];
-            const unsigned char lo = j == 1 ? low : 0x80;
-            const unsigned char hi = j == 1 ? high : 0xBF;
-            if (next < lo || next > hi)
-                break;
-        }
-        if (j == length) {
-            out.append(reinterpret_cast<const char*>(&bytes[i]), length);
-        } else {
-            out += kReplacement;
-        }
-        i += j;
-    }
-    return out;
-}
-
 void SetCommonOptions(CURL* easy, char* errorBuffer)
 {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -216,6 +165,95 @@ std::string CurlErrorText(const char* errorBuffer, CURLcode code)
         return std::string(TrimLine(errorBuffer));
     return curl_easy_strerror(code);
 }
+
+// The file a download streams into. Writes go through a buffer of its own, so that the small pieces
+// a slow connection hands over become few large writes; a piece of at least half the buffer is
+// written as it comes, sparing a copy of every byte of a fast download. Every few MiB the kernel is
+// asked to start writing what it holds to the disk without waiting for it, so that the fsync before
+// the rename only waits for the last stretch instead of the whole file.
+class DownloadFile {
+public:
+    DownloadFile() = default;
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+    ~DownloadFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    // Creates `path`, which must not exist yet. False with errno set.
+    bool Create(const std::filesystem::path& path)
+    {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            return false;
+        buffer_ = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
+        return true;
+    }
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // False with errno set.
+    bool Write(const char* data, std::size_t n)
+    {
+        if (used_ + n > kFileBufferBytes && !Flush())
+            return false;
+        if (n >= kFileBufferBytes / 2) {
+            if (!WriteAll(data, n))
+                return false;
+        } else {
+            std::memcpy(buffer_.get() + used_, data, n);
+            used_ += n;
+        }
+        return true;
+    }
+
+    // Writes what is buffered, makes the file durable and closes it. False with errno set.
+    bool Finish()
+    {
+        const bool written = Flush() && ::fsync(fd_) == 0;
+        const int error = errno;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!written)
+            errno = error;
+        return written && closed;
+    }
+
+private:
+    bool Flush()
+    {
+        const bool written = WriteAll(buffer_.get(), used_);
+        used_ = 0;
+        return written;
+    }
+
+    bool WriteAll(const char* data, std::size_t n)
+    {
+        while (n > 0) {
+            const ssize_t done = ::write(fd_, data, n);
+            if (done < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += done;
+            n -= static_cast<std::size_t>(done);
+            sinceWriteBack_ += static_cast<std::size_t>(done);
+        }
+        if (sinceWriteBack_ >= kWriteBackBytes) {
+            sinceWriteBack_ = 0;
+            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        return true;
+    }
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::size_t sinceWriteBack_ = 0;
+};
 
 } // namespace
 
@@ -287,8 +325,9 @@ struct WebRequest::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;
     bool lengthKnown = false;
+    bool chunked = false;
 
-    std::FILE* file = nullptr;
+    DownloadFile file;
     std::filesystem::path tempPath;
     std::string localError;
 
@@ -298,8 +337,6 @@ struct WebRequest::Transfer {
             curl_easy_cleanup(easy);
         if (headers)
             curl_slist_free_all(headers);
-        if (file)
-            std::fclose(file);
         if (!tempPath.empty()) {
             std::error_code ignored;
             std::filesystem::remove(tempPath, ignored);
@@ -315,10 +352,39 @@ struct WebRequest::Transfer {
             // A new reply begins (after an interim 100 or a followed redirect): its own length counts.
             transfer.statusLine.assign(TrimLine(line));
             transfer.lengthKnown = false;
+            transfer.chunked = false;
             transfer.owner->received_ = 0;
             transfer.owner->contentLength_ = -1;
+            return n;
         }
+        const auto colon = line.find(':');
+        if (colon != std::string_view::npos &&
+            EqualsIgnoringCase(TrimLine(line.substr(0, colon)), "transfer-encoding"))
+            transfer.chunked = TrimLine(line.substr(colon + 1)).find("chunked") != std::string_view::npos;
         return n;
+    }
+
+    // Empty when the reply is known to have arrived whole: it carried a length and that many bytes
+    // came (libcurl fails a shorter one), it was chunked (its last chunk marks the end), or it came
+    // over HTTP/2 or later, which frames every reply. An HTTP/1 reply with neither simply ends when
+    // the server closes the connection, so one cut short looks complete; such a download is not
+    // kept, since the content's size check could never tell it from a whole file.
+    std::string UnverifiedEnd(const WebRequest& request) const
+    {
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length >= 0) {
+            if (length == request.received_)
+                return {};
+            return "Incomplete reply from " + request.url_ + ": " + std::to_string(request.received_) +
+                   " of " + std::to_string(length) + " bytes";
+        }
+        long version = CURL_HTTP_VERSION_NONE;
+        curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+        if (chunked || version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3)
+            return {};
+        return "Unverifiable reply from " + request.url_ +
+               ": neither a Content-Length nor chunked framing, so it may have been cut short";
     }
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -332,8 +398,8 @@ struct WebRequest::Transfer {
             request.contentLength_ = length;
             transfer.lengthKnown = true;
         }
-        if (transfer.file) {
-            if (std::fwrite(data, 1, n, transfer.file) != n) {
+        if (transfer.file.isOpen()) {
+            if (!transfer.file.Write(data, n)) {
                 transfer.localError = "Cannot write " + transfer.tempPath.string() + ": " + std::strerror(errno);
                 return 0;
             }
@@ -352,16 +418,8 @@ struct WebRequest::Transfer {
     // Makes the downloaded file durable and moves it onto the target in one step.
     std::string Commit(const std::filesystem::path& target)
     {
-        std::FILE* f = file;
-        file = nullptr;
-        bool written = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-        std::string why = written ? std::string() : std::strerror(errno);
-        if (std::fclose(f) != 0 && written) {
-            written = false;
-            why = std::strerror(errno);
-        }
-        if (!written)
-            return "Cannot write " + tempPath.string() + ": " + why;
+        if (!file.Finish())
+            return "Cannot write " + tempPath.string() + ": " + std::strerror(errno);
         std::error_code ec;
         std::filesystem::rename(tempPath, target, ec);
         if (ec)
@@ -407,25 +465,13 @@ void WebRequest::Send()
     transfer.owner = this;
 
     if (!downloadPath_.empty()) {
-        const auto folder = downloadPath_.parent_path();
-        std::string pattern =
-            (folder / (downloadPath_.filename().string() + ".XXXXXX.part")).string();
-        const int fd = ::mkstemps(pattern.data(), 5);
-        if (fd < 0) {
+        const std::filesystem::path temporary = TemporarySibling(downloadPath_);
+        if (!transfer.file.Create(temporary)) {
             FailLocally("Cannot create a temporary file beside " + downloadPath_.string() + ": " +
                         std::strerror(errno));
             return;
         }
-        transfer.tempPath = pattern;
-        ::fchmod(fd, 0644);
-        transfer.file = ::fdopen(fd, "wb");
-        if (!transfer.file) {
-            ::close(fd);
-            FailLocally("Cannot open " + pattern + ": " + std::strerror(errno));
-            return;
-        }
-        // Large writes: libcurl hands over up to its buffer size at a time.
-        std::setvbuf(transfer.file, nullptr, _IOFBF, kFileBufferBytes);
+        transfer.tempPath = temporary;
     }
 
     transfer.easy = curl_easy_init();
@@ -483,7 +529,10 @@ float WebRequest::downloadProgress() const
     return std::min(1.0f, float(double(received_) / double(contentLength_)));
 }
 
-std::string WebRequest::text() const { return ValidUtf8(body_); }
+std::string WebRequest::text() const
+{
+    return RepairUtf8(std::string_view(reinterpret_cast<const char*>(body_.data()), body_.size()));
+}
 
 void WebRequest::Finish(int curlCode)
 {
@@ -502,8 +551,10 @@ void WebRequest::Finish(int curlCode)
         httpError_ = true;
         error_ = HttpStatusText(transfer.statusLine, status);
     }
-    if (transfer.file && !networkError_ && !httpError_) {
-        std::string failure = transfer.Commit(downloadPath_);
+    if (transfer.file.isOpen() && !networkError_ && !httpError_) {
+        std::string failure = transfer.UnverifiedEnd(*this);
+        if (failure.empty())
+            failure = transfer.Commit(downloadPath_);
         if (!failure.empty()) {
             networkError_ = true;
             error_ = std::move(failure);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/core/result.hpp"
+#include "platform/core/routine.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -137,6 +138,26 @@ private:
     std::int64_t received_ = 0;
     std::int64_t contentLength_ = -1;
 };
+
+// Waiting on a request inside a routine: `co_await request;` sends it if it was not sent yet and
+// resumes the routine in the routine phase of the first frame in which it is done (at once when it
+// already is). The routine keeps its own reference; the wait holds none, so stopping the routine
+// still drops the request and the pump cancels it.
+struct RequestAwaiter {
+    WebRequest& request;
+    bool await_ready() const
+    {
+        request.Send();
+        return request.isDone();
+    }
+    void await_suspend(Routine::Handle routine) const
+    {
+        WaitUntil{[&watched = request] { return watched.isDone(); }}.await_suspend(routine);
+    }
+    void await_resume() const noexcept {}
+};
+
+inline RequestAwaiter operator co_await(const std::shared_ptr<WebRequest>& request) { return {*request}; }
 
 // The shared pump: one libcurl multi handle for the whole process.
 class WebRequests {

@@ -5,6 +5,7 @@
 #include "platform/app/app.hpp"
 
 #include "../support/AppFixture.hpp"
+#include "../support/AppStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SceneManager::sceneName.reset();
-        SceneManager::AR_LocalPath.reset();
-        SystemLanguage::language = Language::English;
+        ResetAppStatics();
         project.Scene("Start", R"([{"name": "First", "components": [
                                       {"type": "AndroidSplitLoadFirstScene", "nextScene": "Register"}]}])")
             .Scene("Loading", R"([{"name": "Loading", "components": [{"type": "LoadingSceneManager"}]}])")

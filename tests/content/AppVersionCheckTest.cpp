@@ -9,6 +9,7 @@
 #include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"
+#include "tests/support/AppStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ class AppVersionCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        testing_support::ResetAppStatics();
         project.Scene("Menu", "[]");
         // A value no reply gives, so that a test sees whether the reply set it.
         vantrel::JsonVersionApp::ConvertVersion = 42;

@@ -2,10 +2,12 @@
 
 #include "app/SceneManager.hpp"
 #include "platform/app/app.hpp"
+#include "platform/formats/files.hpp"
 #include "platform/net/net.hpp"
 #include "platform/ui/ui.hpp"
 
 #include "tests/support/AppFixture.hpp"
+#include "tests/support/AppStatics.hpp"
 #include "tests/support/LocalServer.hpp"
 
 #include <gtest/gtest.h>
@@ -219,9 +221,7 @@ class LoadFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SceneManager::sceneName.reset();
-        SceneManager::AR_LocalPath.reset();
-        SceneManager::instance = nullptr;
+        ResetAppStatics();
         project.Scene("Loading", R"([{"name": "Loading", "components": [{"type": "LoadingSceneManager"}]}])")
             .Scene("AR_M1_1", "[]")
             .Scene("M1_1", "[]");
@@ -295,7 +295,7 @@ std::vector<std::string> PartialFiles(const fs::path& folder)
     std::vector<std::string> found;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-        if (entry.path().extension() == ".part")
+        if (engine::ParseTemporaryName(entry.path().filename().string()))
             found.push_back(entry.path().string());
     return found;
 }
@@ -467,7 +467,7 @@ TEST_F(LoadFileTest, KilledOrFailedDownloadLeavesTheEarlierFileWhole)
     Gate& gate = server.Put("Math/M1_1/A/A_Android.bundle3d", Body('n', 64 * 1024), Serve::CutAtHalf);
     PutLocal("A/A_Android.bundle3d", "old bundle");
     // What a process killed during an earlier download left behind.
-    PutLocal("A/A_Android.bundle3d.Ab12Cd.part", "half");
+    PutLocal("A/A_Android.bundle3d.part-1-ab12cd-0", "half");
     Launch(Json::array({Content("A")}), Options());
     app->Frames(2);
     EXPECT_TRUE(PartialFiles(Store()).empty());
@@ -703,7 +703,7 @@ TEST_F(LoadFileTest, WithoutInternetOnClickOnlyLogs)
 
 TEST(LoadFileSample, VolumeMenuPanelsDownloadTheSampleContent)
 {
-    SceneManager::instance = nullptr;
+    ResetAppStatics();
     TempProject project;
     fs::copy(fs::path(VANTREL_SOURCE_DIR) / "sample", project.root,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

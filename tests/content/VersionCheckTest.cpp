@@ -22,6 +22,7 @@
 #include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"
+#include "tests/support/AppStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -182,15 +183,8 @@ protected:
     // The scene is listed before any engine opens the project; its content is set per case.
     void SetUp() override
     {
+        testing_support::ResetAppStatics();
         project.Scene("VolumeMenu", "[]");
-        ResetStatics();
-    }
-
-    static void ResetStatics()
-    {
-        vantrel::SaveM1::checkSave = vantrel::SaveM1::checkLoad = false;
-        vantrel::SaveM2::checkSave = vantrel::SaveM2::checkLoad = false;
-        vantrel::SaveM3::checkSave = vantrel::SaveM3::checkLoad = false;
     }
 
     // Launches grade 1's menu with the bundles and version file given, then waits until both
@@ -276,7 +270,7 @@ TEST_F(VersionCheckTest, EachReplyDecidesBothVolumesAgainstTheirKeptTokens)
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
+        testing_support::ResetAppStatics();
         ++index;
         std::array<std::string, 2> urls;
         for (int v = 0; v < 2; ++v) {
@@ -400,7 +394,7 @@ TEST_F(VersionCheckTest, UnreadableVersionFileKeepsTheTokensWithOneLogLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
+        testing_support::ResetAppStatics();
         AppHarness app(project);
         c.make(VersionFile(app, 1));
         SetScene({1,
@@ -415,6 +409,39 @@ TEST_F(VersionCheckTest, UnreadableVersionFileKeepsTheTokensWithOneLogLine)
         EXPECT_FALSE(vantrel::SaveM1::checkLoad);
         EXPECT_EQ(app.log.Count(VersionFile(app, 1).string()), 1u);
     }
+}
+
+TEST_F(VersionCheckTest, ReplyTooLargeForTheVersionFileIsNotKeptAndTheEarlierFileStays)
+{
+    // Just over what the reader takes once the record's framing is added.
+    const std::string huge(vantrel::GradeSaveSystem<1>::kMaxFileBytes, 'v');
+    server.Reply("/m1_1", huge);
+    server.Reply("/m1_2", kReply2);
+    AppHarness app(project);
+    PutBundle(app, 1, 1);
+    PutBundle(app, 1, 2);
+    WriteVersionFile(app, 1, Tokens{"a", "b"});
+    const Bytes before = FileBytes(VersionFile(app, 1));
+    Launch(app, {1, {server.Url("/m1_1"), server.Url("/m1_2")}});
+    ASSERT_EQ(Fetcher(app, 1).JsonText.size(), huge.size());
+
+    vantrel::SaveM1& keeper = Keeper(app);
+    ASSERT_TRUE(engine::CallOperation(keeper, "SetVerSion1_1", {}).ok());
+    // The delayed half alone refuses it as well.
+    ASSERT_TRUE(engine::CallOperation(keeper, "save1_1", {}).ok());
+    ASSERT_TRUE(app.engine->RunFor(2.0).ok());
+    EXPECT_EQ(keeper.VersionAppM_1, "a");
+    EXPECT_FALSE(app.log.Contains("อัพเดทแล้ว"));
+    EXPECT_EQ(app.log.Count("Version reply for VersionAppM1_1 not kept: the file would be"), 2u);
+    EXPECT_EQ(FileBytes(VersionFile(app, 1)), before);
+
+    // A reply that fits is still kept and saved beside the refused one.
+    ASSERT_TRUE(engine::CallOperation(keeper, "SetVerSion1_2", {}).ok());
+    ASSERT_TRUE(app.engine->RunFor(2.0).ok());
+    auto stored = engine::nrbf::ReadStringRecord(FileBytes(VersionFile(app, 1)), "VersionDataM1",
+                                                 {"versionAppM1_1", "versionAppM1_2"});
+    ASSERT_TRUE(stored.ok()) << stored.error().message;
+    EXPECT_EQ(*stored, (Tokens{"a", kReply2}));
 }
 
 TEST_F(VersionCheckTest, VersionFileIsTheBinaryRemotingStreamOfTheRecord)
@@ -461,7 +488,7 @@ TEST_F(VersionCheckTest, EveryGradeUsesItsOwnNames)
 {
     for (int g = 1; g <= 3; ++g) {
         SCOPED_TRACE("grade " + std::to_string(g));
-        ResetStatics();
+        testing_support::ResetAppStatics();
         const std::string path = GradeName("/m", g, "_2");
         server.Reply(path, kReply2);
         AppHarness app(project);
@@ -499,7 +526,7 @@ TEST_F(VersionCheckTest, EveryGradeUsesItsOwnNames)
 
 TEST(VersionCheckSample, VolumeMenuChecksEveryVolumeAndTheAppVersion)
 {
-    vantrel::JsonVersionApp::ConvertVersion = 0;
+    testing_support::ResetAppStatics();
     TempProject project;
     fs::copy(fs::path(VANTREL_SOURCE_DIR) / "sample", project.root,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

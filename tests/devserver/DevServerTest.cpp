@@ -1,10 +1,13 @@
 // Runs the real vantrel-devserver executable as a child process on a free port and talks to it over
 // HTTP on 127.0.0.1, the way the app and the demo scripts do.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -469,6 +472,49 @@ TEST_F(DevServerTest, PathsThatLeaveTheFolderAreRefused)
     EXPECT_EQ(Client().Get("/content/maths/ok.txt")->body, "ok");
 }
 
+TEST_F(DevServerTest, RangesAreAnsweredWithTheirBytesAndRangesPastTheEndWith416)
+{
+    const std::string page = MakeBytes(1000);
+    WriteFile(dir_ / "content" / "maths" / "page.bin", page);
+    WriteFile(dir_ / "content" / "maths" / "empty.bin", "");
+    StartServer();
+
+    struct Case {
+        const char* target;
+        const char* range;
+        int status;
+        const char* contentRange;
+        size_t first = 0;
+        size_t size = 0;
+    };
+    const Case cases[] = {
+        {"/content/maths/page.bin", "bytes=0-99", 206, "bytes 0-99/1000", 0, 100},
+        {"/content/maths/page.bin", "bytes=-10", 206, "bytes 990-999/1000", 990, 10},
+        {"/content/maths/page.bin", "bytes=900-", 206, "bytes 900-999/1000", 900, 100},
+        {"/content/maths/page.bin", "bytes=990-5000", 206, "bytes 990-999/1000", 990, 10},
+        {"/content/maths/page.bin", "bytes=-5000", 206, "bytes 0-999/1000", 0, 1000},
+        {"/content/maths/page.bin", "bytes=1000-", 416, "bytes */1000"},
+        {"/content/maths/page.bin", "bytes=5000-6000", 416, "bytes */1000"},
+        {"/content/maths/page.bin", "bytes=-0", 416, "bytes */1000"},
+        {"/content/maths/empty.bin", "bytes=0-", 416, "bytes */0"},
+    };
+    for (const auto& c : cases) {
+        std::string what = std::string(c.target) + " " + c.range;
+        auto result = Client().Get(c.target, {{"Range", c.range}});
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(result->status, c.status) << what;
+        EXPECT_EQ(result->get_header_value("Content-Range"), c.contentRange) << what;
+        EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(c.size)) << what;
+        EXPECT_TRUE(result->body == page.substr(c.first, c.size)) << what;
+    }
+
+    // Without a length there is nothing to take a range of, so the whole file is sent.
+    auto whole = Client().Get("/nolength/maths/page.bin", {{"Range", "bytes=0-99"}});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_TRUE(whole->body == page);
+}
+
 TEST_F(DevServerTest, NoLengthPrefixSendsFilesWithoutContentLength)
 {
     const std::string bundle = MakeBytes(200 * 1024 + 3);
@@ -503,6 +549,101 @@ TEST_F(DevServerTest, ConfiguredPostsAnswerTheirTextAndTheFilesCurrentContent)
     EXPECT_EQ(requests.back()["path"], "/version"); // the GET
     EXPECT_EQ(requests[requests.size() - 2]["path"], "/unknown"); // recorded once each
     EXPECT_EQ(requests[requests.size() - 3]["body"], "a=1");
+}
+
+// Posts `size` bytes of `body` repeated, chunked, on a kept-alive connection.
+httplib::Result PostChunked(httplib::Client& client, const std::string& path, const std::string& body, size_t size)
+{
+    return client.Post(
+        path,
+        [&body, size](size_t offset, httplib::DataSink& sink) {
+            if (offset >= size) {
+                sink.done();
+                return true;
+            }
+            return sink.write(body.data(), std::min(body.size(), size - offset));
+        },
+        "application/x-www-form-urlencoded");
+}
+
+TEST_F(DevServerTest, BodiesOverTheLimitAreRefusedWith413WhetherChunkedOrNot)
+{
+    StartServer();
+    constexpr size_t kLimit = 1 << 20;
+    const std::string form = "device_id=d1&ar_id=57";
+    const std::string filler(64 * 1024, 'a');
+    struct Case {
+        const char* path;
+        bool chunked;
+        const std::string* body;
+        size_t size;
+        int status;
+    };
+    const Case cases[] = {
+        {"/api/ar/like", true, &form, form.size(), 200},
+        {"/api/ar/like", true, &filler, kLimit, 200},
+        {"/api/ar/like", true, &filler, kLimit + 1, 413},
+        {"/api/ar/like", false, &filler, kLimit + 1, 413},
+        {"/api/ar/like", true, &filler, 64 * kLimit, 413},
+        {"/unknown", true, &form, form.size(), 404},
+        {"/unknown", true, &filler, 64 * kLimit, 413},
+    };
+    auto client = Client();
+    client.set_keep_alive(true);
+    for (const auto& c : cases) {
+        std::string what = std::string(c.path) + (c.chunked ? " chunked " : " with length ") + std::to_string(c.size);
+        ASSERT_EQ(Client().Delete("/dev/requests")->status, 204);
+        auto result = c.chunked ? PostChunked(client, c.path, *c.body, c.size)
+                                : client.Post(c.path, std::string(c.size, 'a'), "application/x-www-form-urlencoded");
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(result->status, c.status) << what;
+        // The refused body was read to its end, so the connection serves the next request.
+        auto next = client.Get("/dev/requests");
+        ASSERT_TRUE(next) << what;
+        auto requests = nlohmann::json::parse(next->body);
+        // A refused body is not kept; a refused POST to a known path is not recorded at all.
+        bool recorded = c.status != 413 || std::string(c.path) == "/unknown";
+        ASSERT_EQ(requests.size(), recorded ? 1u : 0u) << what;
+        if (recorded) {
+            EXPECT_EQ(requests[0]["path"], c.path) << what;
+            EXPECT_EQ(requests[0]["body_size"], c.status == 413 ? 0 : c.size) << what;
+        }
+    }
+    EXPECT_EQ(GetJson("/dev/state")["likes"].size(), 1u);
+}
+
+TEST_F(DevServerTest, RequestLogCutsLongBodiesAndDropsTheOldestEntries)
+{
+    StartServer();
+    constexpr size_t kKeptBody = 64 * 1024;
+    const std::string comment(200 * 1024, 'c');
+    ASSERT_EQ(PostJson("/api/ar/like", {{"device_id", "d1"}, {"ar_id", "1"}, {"comment", comment}})["status"], "200");
+    auto requests = GetJson("/dev/requests");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["body"].get<std::string>().size(), kKeptBody);
+    EXPECT_GT(requests[0]["body_size"], comment.size());
+    EXPECT_TRUE(requests[0]["fields"].empty());
+    // The handler still had the whole body.
+    EXPECT_EQ(GetJson("/dev/state")["likes"][0]["comment"], comment);
+
+    // Bodies kept whole, with their fields, until the log holds more than 8 MiB.
+    constexpr int kPosts = 80;
+    for (int i = 0; i < kPosts; ++i) {
+        std::string body = "n=" + std::to_string(i) + "&x=";
+        body += std::string(kKeptBody - body.size(), 'x');
+        ASSERT_TRUE(Client().Post("/unknown", body, "application/x-www-form-urlencoded")) << i;
+    }
+    requests = GetJson("/dev/requests");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_LT(requests.size(), static_cast<size_t>(kPosts));
+    EXPECT_EQ(requests.back()["fields"][0][1], std::to_string(kPosts - 1));
+    size_t held = 0;
+    for (const auto& request : requests) {
+        held += request["body"].get<std::string>().size();
+        for (const auto& field : request["fields"])
+            held += field[1].get<std::string>().size();
+    }
+    EXPECT_LE(held, 8u * 1024 * 1024);
 }
 
 TEST_F(DevServerTest, ConfiguredPostOverridesABuiltInRoute)
@@ -612,6 +753,83 @@ TEST_F(DevServerTest, SigtermStopsTheServerWithExitCode0EvenWithAnOpenConnection
     EXPECT_LT(Clock::now() - begin, std::chrono::seconds(5));
     server_.reset();
     EXPECT_FALSE(client.Get("/dev/state"));
+}
+
+// Connections that never complete their headers: every other one sends nothing at all, the rest the
+// start of a request line. They stay open until the object is destroyed.
+class SlowClients {
+public:
+    SlowClients(int port, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                if (fd >= 0)
+                    close(fd);
+                continue;
+            }
+            constexpr std::string_view start = "GET /dev/state HTTP/1.1\r\nHost: 127.0";
+            if (i % 2 == 1)
+                send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+            fds_.push_back(fd);
+        }
+    }
+    SlowClients(const SlowClients&) = delete;
+    SlowClients& operator=(const SlowClients&) = delete;
+    ~SlowClients()
+    {
+        for (int fd : fds_)
+            close(fd);
+    }
+
+    size_t Connected() const { return fds_.size(); }
+
+private:
+    std::vector<int> fds_;
+};
+
+// More than the threads of the library's own pool, whatever the machine.
+size_t SlowClientCount()
+{
+    return std::max(16u, std::thread::hardware_concurrency() + 8);
+}
+
+TEST_F(DevServerTest, RequestsAreAnsweredWhileSlowClientsHoldConnections)
+{
+    StartServer();
+    SlowClients slow(server_->Port(), SlowClientCount());
+    ASSERT_EQ(slow.Connected(), SlowClientCount());
+    auto client = Client();
+    // Shorter than the server waits for a silent or stalled client, so a request that queues behind
+    // them fails.
+    client.set_connection_timeout(std::chrono::milliseconds(1500));
+    client.set_read_timeout(std::chrono::milliseconds(1500));
+    for (int i = 0; i < 3; ++i) {
+        auto result = client.Get("/dev/state");
+        ASSERT_TRUE(result) << i;
+        EXPECT_EQ(result->status, 200);
+    }
+}
+
+TEST_F(DevServerTest, SigtermEndsTheServerAtOnceWhileSlowClientsAreConnected)
+{
+    StartServer();
+    SlowClients slow(server_->Port(), SlowClientCount());
+    ASSERT_EQ(slow.Connected(), SlowClientCount());
+    // Answered only once the server has accepted the slow connections made before it.
+    ASSERT_TRUE(Client().Get("/dev/state"));
+    auto kept = Client();
+    kept.set_keep_alive(true);
+    ASSERT_TRUE(kept.Get("/dev/state"));
+
+    auto begin = Clock::now();
+    EXPECT_EQ(server_->Stop(), 0);
+    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(2));
+    server_.reset();
 }
 
 TEST_F(DevServerTest, SigintRightAfterStartStopsTheServerWithExitCode0)

@@ -1,9 +1,13 @@
 #include "runner/Runner.hpp"
 
 #include "../support/AppFixture.hpp"
+#include "../support/AppStatics.hpp"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <sstream>
 
 using namespace testing_support;
@@ -32,6 +36,7 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetAppStatics();
         project.Scene("Main", R"([{"name": "Canvas", "children": [
             {"name": "Title", "components": [{"type": "Text", "text": "สวัสดี"}]},
             {"name": "Hidden", "active": false, "components": [{"type": "Button"}]},
@@ -74,6 +79,9 @@ TEST_F(RunnerTest, a_script_drives_the_app_and_exit_status_tells_the_outcome)
         {"press Canvas/Nowhere\n", 1, "-:1: no object at 'Canvas/Nowhere' in scene 'Main'"},
         {"jump 3\n", 2, "-:1: unknown command 'jump'"},
         {"frames many\n", 2, "-:1: expected a whole number, got 'many'"},
+        {"wait for it\n", 2, "-:1: wait: expected log, scene or text, got 'for'"},
+        {"expect\n", 2, "-:1: expect: expected scene, log, active, inactive, text, pref or file"},
+        {"expect text Canvas/Title\n", 2, "-:1: expect text: expected 2 argument(s)"},
         {"pref Poll true\nexpect pref Poll true\nexpect pref Poll false\n", 1,
          "-:3: expected preference 'Poll' = 'false', found 'true'"},
         {"pref A 1\nexpect file prefs.json\nexpect file nothing.txt\n", 1,
@@ -106,4 +114,86 @@ TEST_F(RunnerTest, log_lines_go_to_standard_output_whole)
     auto outcome = RunScript(project, data, "call SM SceneManager GotoURL https://example.org/?q=a b\nexpect log example.org\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("Application.OpenURL: https://example.org/?q=a b\n"), std::string::npos) << outcome.out;
+}
+
+TEST_F(RunnerTest, a_relative_data_root_gives_absolute_paths_in_logs_and_files)
+{
+    project.Scene("Main", R"([{"name": "Keeper", "components": [{"type": "SaveM1"}]}])");
+    const fs::path before = fs::current_path();
+    fs::current_path(data);
+    auto outcome = RunScript(project, "d1", "call Keeper SaveM1 LoadPlayer\nexpect file persistent\n");
+    fs::current_path(before);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string absolute = (data / "d1" / "persistent" / "M1.fun").string();
+    EXPECT_NE(outcome.out.find("Save file not found in" + absolute + "\n"), std::string::npos) << outcome.out;
+}
+
+// Each bad value stops the run with exit 2 and a message saying what was expected: options and the
+// data root before the app runs at all, a script line when the run reaches it.
+TEST_F(RunnerTest, usage_and_data_errors_exit_2_with_a_clear_message)
+{
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& scratch)> data; // the data root, made ready in `scratch`
+        std::vector<std::string> options;
+        const char* script;
+        const char* message;
+    };
+    auto fresh = [](const fs::path& scratch) { return scratch / "data"; };
+    auto file = [](const fs::path& scratch) {
+        WriteText(scratch / "file", "not a folder");
+        return scratch / "file";
+    };
+    auto belowFile = [&](const fs::path& scratch) { return file(scratch) / "data"; };
+    auto readOnly = [](const fs::path& scratch) {
+        fs::create_directories(scratch / "read-only");
+        fs::permissions(scratch / "read-only", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        return scratch / "read-only";
+    };
+    auto none = [](const fs::path&) { return fs::path(); };
+    const Case cases[] = {
+        {"seconds nan", fresh, {}, "frames 1\nseconds nan\n", "-:2: seconds: expected seconds from 0 to 35791394, got 'nan'"},
+        {"seconds inf", fresh, {}, "seconds inf\n", "-:1: seconds: expected seconds from 0 to"},
+        {"seconds 1e300", fresh, {}, "seconds 1e300\n", "-:1: seconds: expected seconds from 0 to"},
+        {"seconds -3", fresh, {}, "seconds -3\n", "-:1: seconds: expected seconds from 0 to 35791394, got '-3'"},
+        {"a slider value beyond a float", fresh, {}, "slide Canvas/Title 1e300\n",
+         "-:1: slide: expected a finite number in the range of a float, got '1e300'"},
+        {"a frame time of 1e-300", fresh, {"--frame-time", "1e-300"}, "",
+         "vantrel: --frame-time takes seconds from 0.0001 to 1, got '1e-300'"},
+        {"a frame time with trailing text", fresh, {"--frame-time", "0.5s"}, "", "vantrel: --frame-time takes seconds"},
+        {"an unknown reachability", fresh, {"--set", "reachability=fast"}, "",
+         "vantrel: --set reachability takes none, carrier or wifi, got 'fast'"},
+        {"an unknown location setting", fresh, {"--set", "location=maybe"}, "",
+         "vantrel: --set location takes on, off or fail, got 'maybe'"},
+        {"a location fix that is no fix", fresh, {"--set", "location.fix=north"}, "",
+         "vantrel: --set location.fix takes LAT,LON[,ALT], got 'north'"},
+        {"a location fix with a NaN", fresh, {"--set", "location.fix=1,nan"}, "",
+         "vantrel: --set location.fix takes LAT,LON[,ALT], got '1,nan'"},
+        {"an empty data root", none, {}, "", "vantrel: --data takes a folder, not an empty path"},
+        {"a data root that is a file", file, {}, "", "is a file, not a folder"},
+        {"a data root below a file", belowFile, {}, "", "lies below the file"},
+        {"a data root that cannot be written", readOnly, {}, "", "cannot write in the data root"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAppStatics();
+        const fs::path scratch = FreshFolder("vantrel-bad-input");
+        const fs::path root = c.data(scratch);
+        // Permissions do not bind root: the read-only case runs as an ordinary user then.
+        const bool dropRights = geteuid() == 0 && root.filename() == "read-only";
+        ASSERT_TRUE(!dropRights || seteuid(65534) == 0);
+        auto outcome = RunScript(project, root, c.script, c.options);
+        ASSERT_TRUE(!dropRights || seteuid(0) == 0);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        if (*c.script == '\0') {
+            EXPECT_EQ(outcome.out, "") << "nothing runs before the error";
+            EXPECT_FALSE(fs::exists(scratch / "data"));
+        }
+        fs::permissions(scratch, fs::perms::owner_all);
+        std::error_code ec;
+        fs::permissions(scratch / "read-only", fs::perms::owner_all, ec);
+        fs::remove_all(scratch, ec);
+    }
 }

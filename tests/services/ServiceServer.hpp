@@ -8,7 +8,9 @@
 #include "platform/net/net.hpp"
 #include "services/LikeSystem.hpp"
 #include "services/PollSystem.hpp"
+#include "platform/core/object_path.hpp"
 #include "tests/support/AppFixture.hpp"
+#include "tests/support/AppStatics.hpp"
 #include "tests/support/LocalServer.hpp"
 
 #include <arpa/inet.h>
@@ -153,16 +155,7 @@ inline std::string ClosedUrl() { return "http://127.0.0.1:" + std::to_string(Clo
 // The object at `path` from a root of the scene, active or not.
 inline engine::GameObject* FindAny(testing_support::AppHarness& app, const std::string& path)
 {
-    const size_t slash = path.find('/');
-    for (engine::GameObject* root : app.engine->Roots()) {
-        if (root->name != path.substr(0, slash))
-            continue;
-        if (slash == std::string::npos)
-            return root;
-        if (engine::Transform* t = root->transform().Find(std::string_view(path).substr(slash + 1)))
-            return &t->gameObject();
-    }
-    return nullptr;
+    return engine::FindByPath(app.engine->Roots(), path);
 }
 
 // Resets what the services keep across scenes (and so across tests in one process).
@@ -170,10 +163,7 @@ class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vantrel::SceneManager::sceneName.reset();
-        vantrel::PollSystem::ar_applicationname.clear();
-        vantrel::LikeSystem::ar_id = 0;
-        vantrel::LikeSystem::instance = nullptr;
+        testing_support::ResetAppStatics();
         engine::WebRequests::ResetTimeouts();
     }
     void TearDown() override { engine::WebRequests::ResetTimeouts(); }

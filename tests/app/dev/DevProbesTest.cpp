@@ -11,6 +11,7 @@
 #include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"
+#include "tests/support/AppStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ class DevProbesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        testing_support::ResetAppStatics();
         project.Scene("Dev", "[]");
-        vantrel::TestJson::CheckURL = false;
     }
 
     void Open(AppHarness& app, const Json& scene)

@@ -5,6 +5,7 @@
 
 #include "../../support/Gate.hpp"
 #include "../../support/LocalServer.hpp"
+#include "RawReplyServer.hpp"
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -418,6 +419,50 @@ TEST_F(NetTest, FailedDownloadToFileLeavesTheEarlierFile)
     request->Abort();
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"video.mp4"});
+}
+
+TEST_F(NetTest, DownloadIsKeptOnlyWhenItsEndCanBeVerified)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    struct Case {
+        std::string label;
+        std::string reply;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"length, whole", head + "Content-Length: 5\r\n\r\nwhole", true},
+        {"chunked, whole", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nwhole\r\n0\r\n\r\n", true},
+        {"length, cut short", head + "Content-Length: 100\r\n\r\nhalf", false},
+        {"chunked, cut short", head + "Transfer-Encoding: chunked\r\n\r\n64\r\nhalf", false},
+        {"no length, ended by closing", head + "Connection: close\r\n\r\nhalf", false},
+        {"HTTP/1.0 without length", "HTTP/1.0 200 OK\r\n\r\nwhole", false},
+    };
+    const fs::path target = folder_ / "big_Android.bundle3d";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFile(target, "old");
+        net_tests::RawReplyServer server(c.reply);
+        auto request = WebRequest::Get(server.Url("/big_Android.bundle3d"));
+        request->DownloadToFile(target);
+        request->Send();
+        ASSERT_TRUE(WaitDone(request));
+        EXPECT_EQ(request->error().empty(), c.kept) << request->error();
+        EXPECT_EQ(request->isNetworkError(), !c.kept);
+        EXPECT_EQ(ReadFile(target), c.kept ? "whole" : "old");
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{target.filename().string()});
+    }
+}
+
+TEST_F(NetTest, ReplyWithoutLengthIsStillReadIntoMemory)
+{
+    // Only a download to a file is committed as content; a reply read into memory is the caller's
+    // to judge, as before.
+    net_tests::RawReplyServer server("HTTP/1.0 200 OK\r\n\r\nwhole");
+    auto request = WebRequest::Get(server.Url());
+    request->Send();
+    ASSERT_TRUE(WaitDone(request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), "whole");
 }
 
 TEST_F(NetTest, LocalPathsAreReadLikeStreamingAssets)

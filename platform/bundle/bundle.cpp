@@ -1,0 +1,493 @@
+#include "platform/bundle/bundle.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/scene_data.hpp"
+#include "platform/core/text.hpp"
+
+#include <zip.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// The archive read from memory. libzip reads the buffer in place, so the buffer lives as long as
+// the archive and goes with it.
+struct BundleArchive {
+    std::vector<unsigned char> data;
+    zip_t* zip = nullptr;
+    std::map<std::string, zip_uint64_t> entries; // name -> index, files only
+
+    ~BundleArchive()
+    {
+        if (zip)
+            zip_discard(zip);
+    }
+};
+
+namespace {
+
+constexpr const char* scheme = "bundle3d";
+constexpr const char* manifestName = "bundle.json";
+
+std::atomic<uint64_t> nextBundleId{1};
+
+// Assets of every bundle by their scheme path, kept for as long as something else holds them.
+std::map<std::string, std::weak_ptr<Asset>>& LiveAssets()
+{
+    static std::map<std::string, std::weak_ptr<Asset>> live;
+    return live;
+}
+
+const bool schemeRegistered = [] {
+    RegisterAssetScheme(scheme, [](const std::string& path) -> Result<std::shared_ptr<Asset>> {
+        auto& live = LiveAssets();
+        if (auto it = live.find(path); it != live.end())
+            if (auto asset = it->second.lock())
+                return asset;
+        return MakeError("bundle asset '" + path + "' is gone");
+    });
+    return true;
+}();
+
+void Remember(const std::shared_ptr<Asset>& asset)
+{
+    auto& live = LiveAssets();
+    std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
+    live[asset->path] = asset;
+}
+
+// A name inside the archive: relative, "/"-separated, no "." or ".." parts, no backslash (a
+// separator elsewhere), no drive letter, no control characters.
+bool IsSafeEntryName(const std::string& name)
+{
+    if (name.empty() || name.size() > 1024 || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+    if (name.size() >= 2 && name[1] == ':')
+        return false;
+    std::string_view body(name);
+    if (body.back() == '/')
+        body.remove_suffix(1); // a folder entry
+    for (const auto& part : Split(body, '/'))
+        if (part.empty() || part == "." || part == "..")
+            return false;
+    return true;
+}
+
+bool IsPlainName(const std::string& name)
+{
+    return IsSafeEntryName(name) && name.find('/') == std::string::npos;
+}
+
+std::optional<uint64_t> ParseSize(const std::string& text)
+{
+    uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+uint32_t BigEndian32(const unsigned char* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The image size of a PNG from its header, so that a texture too large to decode is refused
+// before anything decodes it.
+Result<void> ReadPngHeader(BundleAsset& asset, uint64_t maxPixels)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto& b = asset.bytes;
+    if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin()) ||
+        !std::equal(b.begin() + 12, b.begin() + 16, "IHDR"))
+        return MakeError("'" + asset.entry + "' is not a PNG image");
+    uint32_t w = BigEndian32(&b[16]), h = BigEndian32(&b[20]);
+    if (w == 0 || h == 0 || uint64_t(w) * h > maxPixels)
+        return MakeError("image '" + asset.entry + "' of " + std::to_string(w) + "x" + std::to_string(h) +
+                         " pixels is too large");
+    asset.width = static_cast<int>(w);
+    asset.height = static_cast<int>(h);
+    return {};
+}
+
+uint32_t LittleEndian(const unsigned char* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+uint64_t LittleEndian64(const unsigned char* p)
+{
+    return uint64_t(LittleEndian(p, 4)) | (uint64_t(LittleEndian(p + 4, 4)) << 32);
+}
+
+// libzip hands out entry names as C strings, so a name with a NUL byte would reach us cut short
+// ("evil\0.png" as "evil"). The central directory is walked here once to see the raw names. Any
+// other damage is left to libzip, which has already read the same directory.
+bool RawNamesHoldNul(const std::vector<unsigned char>& data)
+{
+    const size_t n = data.size();
+    if (n < 22)
+        return false;
+    size_t eocd = std::string::npos;
+    for (size_t at = n - 22 + 1; at-- > 0 && n - at <= 22 + 65535;)
+        if (LittleEndian(&data[at], 4) == 0x06054b50) {
+            eocd = at;
+            break;
+        }
+    if (eocd == std::string::npos)
+        return false;
+    uint64_t count = LittleEndian(&data[eocd + 10], 2);
+    uint64_t offset = LittleEndian(&data[eocd + 16], 4);
+    if ((count == 0xffff || offset == 0xffffffff) && eocd >= 20 && LittleEndian(&data[eocd - 20], 4) == 0x07064b50) {
+        uint64_t zip64 = LittleEndian64(&data[eocd - 20 + 8]);
+        if (zip64 > n || n - zip64 < 56 || LittleEndian(&data[zip64], 4) != 0x06064b50)
+            return false;
+        count = LittleEndian64(&data[zip64 + 32]);
+        offset = LittleEndian64(&data[zip64 + 48]);
+    }
+    uint64_t at = offset;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (at > n || n - at < 46 || LittleEndian(&data[at], 4) != 0x02014b50)
+            return false;
+        uint64_t nameLength = LittleEndian(&data[at + 28], 2);
+        uint64_t extra = LittleEndian(&data[at + 30], 2);
+        uint64_t comment = LittleEndian(&data[at + 32], 2);
+        if (n - at - 46 < nameLength)
+            return false;
+        if (std::memchr(&data[at + 46], 0, nameLength))
+            return true;
+        at += 46 + nameLength + extra + comment;
+    }
+    return false;
+}
+
+// Depth and object count of a template before it is built.
+Result<void> CheckTree(const Json& object, const BundleLimits& limits)
+{
+    std::vector<std::pair<const Json*, int>> stack{{&object, 1}};
+    uint64_t count = 0;
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (++count > limits.maxObjects)
+            return MakeError("more than " + std::to_string(limits.maxObjects) + " objects");
+        if (depth > limits.maxTreeDepth)
+            return MakeError("objects nested deeper than " + std::to_string(limits.maxTreeDepth));
+        if (node->is_object())
+            if (auto it = node->find("children"); it != node->end() && it->is_array())
+                for (const auto& child : *it)
+                    stack.push_back({&child, depth + 1});
+    }
+    return {};
+}
+
+} // namespace
+
+// ---- The bundle --------------------------------------------------------------------------------
+
+AssetBundle::~AssetBundle() = default;
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path)
+{
+    auto request = std::make_shared<AssetBundleCreateRequest>();
+    request->path_ = path;
+    AssetBundles::Current().Add(request);
+    return request;
+}
+
+Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimits& limits)
+{
+    limits_ = limits;
+    auto archive = std::make_unique<BundleArchive>();
+    archive->data = std::move(data);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive->data.data(), archive->data.size(), 0, &error);
+    if (!source) {
+        std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return MakeError("cannot be read (" + why + ")");
+    }
+    archive->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive->zip) {
+        std::string why = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return MakeError("not a bundle archive (" + why + ")");
+    }
+    zip_error_fini(&error);
+    if (RawNamesHoldNul(archive->data))
+        return MakeError("refused: an entry name holds a NUL byte");
+
+    zip_int64_t count = zip_get_num_entries(archive->zip, 0);
+    if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries)
+        return MakeError("refused: " + std::to_string(count) + " entries, more than " +
+                         std::to_string(limits.maxEntries));
+    uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name ||
+            !(st.valid & ZIP_STAT_SIZE))
+            return MakeError("not a bundle archive (entry " + std::to_string(i) + " cannot be read)");
+        std::string name = st.name;
+        if (!IsSafeEntryName(name))
+            return MakeError("refused: entry name '" + name + "' leaves the bundle or is not a plain path");
+        if (st.size > limits.maxEntryBytes)
+            return MakeError("refused: entry '" + name + "' of " + std::to_string(st.size) + " bytes, more than " +
+                             std::to_string(limits.maxEntryBytes));
+        total += st.size;
+        if (total > limits.maxTotalBytes)
+            return MakeError("refused: entries of more than " + std::to_string(limits.maxTotalBytes) +
+                             " bytes in all");
+        if (name.back() == '/')
+            continue;
+        if (!archive->entries.emplace(name, static_cast<zip_uint64_t>(i)).second)
+            return MakeError("refused: entry '" + name + "' appears twice");
+    }
+    archive_ = std::move(archive);
+
+    auto manifestEntry = archive_->entries.find(manifestName);
+    if (manifestEntry == archive_->entries.end())
+        return MakeError("not a bundle: no bundle.json");
+    auto manifestBytes = Extract(manifestName);
+    if (!manifestBytes)
+        return manifestBytes.error();
+    if (manifestBytes->size() > limits.maxManifestBytes)
+        return MakeError("refused: bundle.json of more than " + std::to_string(limits.maxManifestBytes) + " bytes");
+    Json manifest = Json::parse(manifestBytes->begin(), manifestBytes->end(), nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object())
+        return MakeError("bundle.json: not a JSON object");
+    if (!manifest.contains("format") || manifest["format"] != 1)
+        return MakeError("bundle.json: expected \"format\": 1");
+    if (!manifest.contains("templates") || !manifest["templates"].is_object())
+        return MakeError("bundle.json: expected \"templates\": {name: file}");
+    for (auto it = manifest["templates"].begin(); it != manifest["templates"].end(); ++it) {
+        if (!IsPlainName(it.key()))
+            return MakeError("refused: template name '" + it.key() + "' is not a plain name");
+        if (!it.value().is_string() || !archive_->entries.contains(it.value().get<std::string>()))
+            return MakeError("bundle.json: template '" + it.key() + "' names no file of the bundle");
+        templates_[it.key()] = it.value().get<std::string>();
+    }
+    if (manifest.contains("assets")) {
+        if (!manifest["assets"].is_array())
+            return MakeError("bundle.json: \"assets\" must be a list of files");
+        for (const auto& a : manifest["assets"])
+            if (!a.is_string() || !archive_->entries.contains(a.get<std::string>()))
+                return MakeError("bundle.json: listed asset " + a.dump() + " is not in the bundle");
+    }
+    return {};
+}
+
+Result<std::vector<unsigned char>> AssetBundle::Extract(const std::string& entry)
+{
+    if (!archive_)
+        return MakeError("the bundle's file data was unloaded");
+    auto it = archive_->entries.find(entry);
+    if (it == archive_->entries.end())
+        return MakeError("no file '" + entry + "' in the bundle");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_->zip, it->second, 0, &st) != 0)
+        return MakeError("'" + entry + "' cannot be read");
+    // The sizes were checked at the opening; the bytes that come out are counted again, since a
+    // damaged or hostile archive may inflate to more than its directory says.
+    uint64_t budget = limits_.maxTotalBytes - std::min(extracted_, limits_.maxTotalBytes);
+    uint64_t cap = std::min({st.size, limits_.maxEntryBytes, budget});
+    if (st.size > cap)
+        return MakeError("refused: extracting '" + entry + "' exceeds " + std::to_string(limits_.maxTotalBytes) +
+                         " bytes in all");
+    zip_file_t* file = zip_fopen_index(archive_->zip, it->second, 0);
+    if (!file)
+        return MakeError("'" + entry + "' cannot be read (" + std::string(zip_strerror(archive_->zip)) + ")");
+    std::vector<unsigned char> bytes(static_cast<size_t>(cap) + 1);
+    uint64_t got = 0;
+    for (;;) {
+        zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            std::string why = zip_file_strerror(file);
+            zip_fclose(file);
+            return MakeError("'" + entry + "' cannot be read (" + why + ")");
+        }
+        if (n == 0)
+            break;
+        got += static_cast<uint64_t>(n);
+        if (got > cap) {
+            zip_fclose(file);
+            return MakeError("refused: '" + entry + "' inflates past its stated size");
+        }
+    }
+    zip_fclose(file);
+    bytes.resize(static_cast<size_t>(got));
+    extracted_ += got;
+    return bytes;
+}
+
+Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
+{
+    if (auto it = assets_.find(entry); it != assets_.end())
+        return it->second;
+    auto bytes = Extract(entry);
+    if (!bytes)
+        return bytes.error();
+    auto asset = std::make_shared<BundleAsset>();
+    asset->bundleFile = file_;
+    asset->entry = entry;
+    asset->bytes = std::move(*bytes);
+    asset->path = std::string(scheme) + ":" + std::to_string(id_) + "/" + entry;
+    asset->name = fs::path(entry).stem().string();
+    if (fs::path(entry).extension() == ".png")
+        if (auto r = ReadPngHeader(*asset, limits_.maxImagePixels); !r)
+            return r.error();
+    Remember(asset);
+    assets_[entry] = asset;
+    return std::shared_ptr<Asset>(asset);
+}
+
+Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string& name)
+{
+    auto it = templates_.find(name);
+    if (it == templates_.end())
+        return MakeError("no template '" + name + "'");
+    std::string label = file_ + ":" + it->second;
+    auto bytes = Extract(it->second);
+    if (!bytes)
+        return bytes.error();
+    Json data = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (data.is_discarded() || !data.is_object())
+        return MakeError(label + ": expected one object");
+    if (auto r = CheckTree(data, limits_); !r)
+        return MakeError(label + ": refused: " + r.error().message);
+    AssetResolver resolver = [this](const std::string& path) { return LoadFile(path); };
+    auto built = BuildObjects(Json::array({data}), label, resolver);
+    if (!built)
+        return built.error();
+    return std::move(built->front());
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& name)
+{
+    auto request = std::make_shared<AssetBundleRequest>();
+    request->name_ = name;
+    // The bundle is shared by whoever opened it; a request keeps it until the request is done.
+    request->bundle_ = shared_from_this();
+    std::erase_if(loads_, [](const auto& weak) { return weak.expired(); });
+    loads_.push_back(request);
+    AssetBundles::Current().Add(request);
+    return request;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects)
+{
+    archive_.reset();
+    if (unloadAllLoadedObjects) {
+        for (auto& weak : loads_)
+            if (auto request = weak.lock())
+                request->asset_.reset();
+        assets_.clear();
+        loads_.clear();
+    }
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : templates_)
+        names.push_back(name);
+    return names;
+}
+
+// ---- The pump ----------------------------------------------------------------------------------
+
+AssetBundles::AssetBundles(const std::map<std::string, std::string>& settings)
+{
+    if (auto it = settings.find("bundle.slice"); it != settings.end()) {
+        auto size = ParseSize(it->second);
+        if (size && *size > 0)
+            slice_ = *size;
+        else
+            Debug::LogWarning("bundle.slice: expected a number of bytes above 0, not '" + it->second + "'");
+    }
+}
+
+AssetBundles& AssetBundles::Current() { return Engine::Current().bundles(); }
+
+void AssetBundles::Advance(AssetBundleCreateRequest& r)
+{
+    auto fail = [&](const std::string& why) {
+        Debug::LogError("AssetBundle '" + r.path_ + "': " + why);
+        r.in_.close();
+        r.data_ = {};
+        r.done_ = true;
+    };
+    if (!r.started_) {
+        r.started_ = true;
+        std::error_code ec;
+        if (!fs::is_regular_file(r.path_, ec))
+            return fail("no such file");
+        r.size_ = fs::file_size(r.path_, ec);
+        if (ec)
+            return fail("cannot be read");
+        if (r.size_ > limits.maxFileBytes)
+            return fail("refused: a file of " + std::to_string(r.size_) + " bytes, more than " +
+                        std::to_string(limits.maxFileBytes));
+        r.in_.open(r.path_, std::ios::binary);
+        if (!r.in_)
+            return fail("cannot be read");
+        r.data_.reserve(static_cast<size_t>(r.size_));
+    }
+    uint64_t want = std::min<uint64_t>(slice_, r.size_ - r.data_.size());
+    size_t at = r.data_.size();
+    r.data_.resize(at + static_cast<size_t>(want));
+    r.in_.read(reinterpret_cast<char*>(r.data_.data() + at), static_cast<std::streamsize>(want));
+    if (static_cast<uint64_t>(r.in_.gcount()) != want)
+        return fail("cannot be read (the file ended early)");
+    r.progress_ = r.size_ ? static_cast<float>(static_cast<double>(r.data_.size()) / static_cast<double>(r.size_)) : 1;
+    if (r.data_.size() < r.size_)
+        return;
+    r.in_.close();
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
+    bundle->file_ = r.path_;
+    bundle->id_ = nextBundleId++;
+    if (auto opened = bundle->Open(std::move(r.data_), limits); !opened)
+        return fail(opened.error().message);
+    r.bundle_ = std::move(bundle);
+    r.done_ = true;
+}
+
+void AssetBundles::Advance(AssetBundleRequest& r)
+{
+    r.done_ = true;
+    auto bundle = std::move(r.bundle_);
+    auto built = bundle->BuildTemplate(r.name_);
+    if (!built) {
+        Debug::LogError("AssetBundle '" + bundle->file_ + "': " + built.error().message);
+        return;
+    }
+    r.asset_ = std::move(*built);
+}
+
+void AssetBundles::Pump()
+{
+    auto opens = opens_;
+    for (auto& r : opens)
+        Advance(*r);
+    std::erase_if(opens_, [](const auto& r) { return r->isDone(); });
+    auto loads = std::move(loads_);
+    loads_.clear();
+    for (auto& r : loads)
+        Advance(*r);
+}
+
+} // namespace engine

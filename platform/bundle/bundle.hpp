@@ -1,0 +1,162 @@
+// Content bundles: ".bundle3d" files holding named object templates and the asset files they use.
+//
+// A bundle is a zip archive (see FORMAT.md beside this file): a manifest "bundle.json", the
+// templates as scene-style JSON and the assets (PNG textures, audio, animation data). Opening is
+// asynchronous: `AssetBundle::LoadFromFileAsync` returns a request, and the engine's bundle pump,
+// which runs once per frame just before routines resume, reads the next slice of the file (the run
+// setting `bundle.slice`, in bytes) until the whole file is in memory, then reads the archive from
+// memory. A routine polls the request or waits with `co_await WaitUntil{[&]{ return r->isDone(); }}`.
+//
+// Loading a template (`LoadAssetAsync`) builds it in the next pump into objects that are not in
+// the world; the caller instantiates them. Their assets come from the bundle's own files and stay
+// shared with every copy, also after `Unload(false)` dropped the file data.
+//
+// Bundles are downloaded files, so the archive is checked before anything is extracted: the file
+// size, the number of entries, each entry's name and uncompressed size and the sum of the sizes,
+// and the bytes actually extracted are counted against the same caps. A bundle that breaks a
+// bound, a missing or unreadable file and a file that is not a bundle all end the opening without
+// a bundle and with one log line naming the file and the reason.
+#pragma once
+
+#include "platform/core/asset.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/result.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AssetBundle;
+class AssetBundles;
+struct BundleArchive;
+
+struct BundleLimits {
+    uint64_t maxFileBytes = 512ull << 20;  // the bundle file itself
+    uint64_t maxEntries = 4096;
+    uint64_t maxEntryBytes = 128ull << 20; // one entry, uncompressed
+    uint64_t maxTotalBytes = 1024ull << 20; // all entries, uncompressed
+    uint64_t maxManifestBytes = 1ull << 20;
+    int maxTreeDepth = 64;                 // of a template's object tree
+    uint64_t maxObjects = 20000;           // in one template
+    uint64_t maxImagePixels = 8192ull * 8192ull;
+};
+
+// An asset file taken from a bundle: its bytes as stored. Its `path` is "bundle3d:<id>/<entry>",
+// which names this very asset for as long as something holds it.
+class BundleAsset : public Asset {
+public:
+    std::string bundleFile;
+    std::string entry;
+    std::vector<unsigned char> bytes;
+    // PNG textures: the size from the image header.
+    int width = 0;
+    int height = 0;
+};
+
+class AssetBundleCreateRequest {
+public:
+    bool isDone() const { return done_; }
+    // Bytes read so far over the file's size.
+    float progress() const { return progress_; }
+    // The bundle once done; none when the opening failed.
+    std::shared_ptr<AssetBundle> assetBundle() const { return bundle_; }
+    const std::string& path() const { return path_; }
+
+private:
+    friend class AssetBundles;
+    friend class AssetBundle;
+    std::string path_;
+    bool started_ = false;
+    bool done_ = false;
+    float progress_ = 0;
+    uint64_t size_ = 0;
+    std::ifstream in_;
+    std::vector<unsigned char> data_;
+    std::shared_ptr<AssetBundle> bundle_;
+};
+
+class AssetBundleRequest {
+public:
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.0f; }
+    // The template, built but not in the world; none when the load failed.
+    GameObject* asset() const { return asset_.get(); }
+    const std::string& name() const { return name_; }
+
+private:
+    friend class AssetBundles;
+    friend class AssetBundle;
+    std::string name_;
+    std::shared_ptr<AssetBundle> bundle_;
+    bool done_ = false;
+    std::unique_ptr<GameObject> asset_;
+};
+
+class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
+public:
+    ~AssetBundle();
+
+    // Starts opening the bundle file; the running engine's bundle pump reads it.
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+    // Starts building the template `name`; it is done at the next pump.
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& name);
+    // Drops the file data; templates and assets already made stay, unless `unloadAllLoadedObjects`,
+    // which also drops the templates the load requests hold (objects made from them stay).
+    void Unload(bool unloadAllLoadedObjects);
+
+    const std::string& file() const { return file_; }
+    bool loaded() const { return archive_ != nullptr; }
+    // The template names of the manifest, in name order.
+    std::vector<std::string> GetAllAssetNames() const;
+
+private:
+    friend class AssetBundles;
+    AssetBundle() = default;
+
+    Result<void> Open(std::vector<unsigned char> data, const BundleLimits& limits);
+    Result<std::unique_ptr<GameObject>> BuildTemplate(const std::string& name);
+    Result<std::shared_ptr<Asset>> LoadFile(const std::string& entry);
+    Result<std::vector<unsigned char>> Extract(const std::string& entry);
+
+    std::string file_;
+    uint64_t id_ = 0;
+    BundleLimits limits_;
+    std::unique_ptr<BundleArchive> archive_;
+    std::map<std::string, std::string> templates_; // name -> entry
+    std::map<std::string, std::shared_ptr<Asset>> assets_;
+    std::vector<std::weak_ptr<AssetBundleRequest>> loads_;
+    uint64_t extracted_ = 0;
+};
+
+// The bundle requests of one engine, advanced once per frame.
+class AssetBundles {
+public:
+    // Reads the run setting `bundle.slice` (bytes read per frame and open request; default 4 MiB).
+    explicit AssetBundles(const std::map<std::string, std::string>& settings);
+    static AssetBundles& Current();
+
+    void Pump();
+
+    uint64_t sliceBytes() const { return slice_; }
+    BundleLimits limits;
+
+    void Add(std::shared_ptr<AssetBundleCreateRequest> request) { opens_.push_back(std::move(request)); }
+    void Add(std::shared_ptr<AssetBundleRequest> request) { loads_.push_back(std::move(request)); }
+
+private:
+    void Advance(AssetBundleCreateRequest& request);
+    void Advance(AssetBundleRequest& request);
+
+    uint64_t slice_ = 4ull << 20;
+    std::vector<std::shared_ptr<AssetBundleCreateRequest>> opens_;
+    std::vector<std::shared_ptr<AssetBundleRequest>> loads_;
+};
+
+} // namespace engine

@@ -1,0 +1,97 @@
+// Audio clips and audio sources. Nothing is heard on a headless run: a source keeps its playback
+// position against the engine clock and records what it was told, so that tests and the runner can
+// check that a content plays, pauses and stops its sound at the right moments.
+//
+// `Audio::Advance` moves every playing source on by the frame time once per frame, after routines,
+// delayed calls and tweens and before the late per-frame hooks. The frame in which a source starts
+// counts: played in a per-frame hook, it reads one frame time in its late hook and in the next frame.
+#pragma once
+
+#include "platform/core/asset.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/registry.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A sound file (".wav", ".ogg") of the project or of a content bundle; its length is read from the
+// file when the asset is made, so a clip that the decoder cannot read is never made.
+class AudioClip : public Asset {
+public:
+    float length = 0; // seconds
+    int frequency = 0;
+    int channels = 0;
+    long long samples = 0; // per channel
+};
+
+Result<std::shared_ptr<AudioClip>> ReadAudioClip(const std::filesystem::path& file);
+// The same from the bytes of a sound file held in memory (an entry of a content bundle).
+Result<std::shared_ptr<AudioClip>> ReadAudioClipFromBytes(std::string_view bytes);
+
+struct AudioCall {
+    std::string operation; // "Play", "Stop", "Pause" or "UnPause"
+    double time = 0;       // the engine time of the call
+    bool operator==(const AudioCall&) const = default;
+};
+
+class AudioSource : public Component {
+public:
+    static void Describe(TypeBuilder<AudioSource>& t);
+
+    AudioSource();
+    ~AudioSource() override;
+
+    std::shared_ptr<AudioClip> clip;
+    bool playOnAwake = true;
+    bool loop = false;
+    float volume = 1;
+    bool mute = false;
+
+    // Play starts the clip from its beginning; with no clip it plays nothing.
+    void Play();
+    void Stop();
+    // Pause keeps the position; UnPause goes on from it. Both do nothing in the other state.
+    void Pause();
+    void UnPause();
+
+    bool isPlaying() const { return playing_; }
+    // The playback position in seconds.
+    float time() const { return static_cast<float>(position_); }
+    // Moves the position within the clip (clamped to its length).
+    void SetTime(float seconds);
+
+    // What the source was told, in order; a copy of the source starts with an empty record.
+    const std::vector<AudioCall>& calls() const { return calls_; }
+
+    // A source plays on being enabled when `playOnAwake` is set; disabling it stops it.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Audio;
+
+    void Record(const char* operation);
+    void AdvanceBy(double seconds);
+
+    double position_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+    std::vector<AudioCall> calls_;
+};
+
+class Audio {
+public:
+    // One frame of the audio clock for every playing source, in creation order.
+    static void Advance(double seconds);
+
+private:
+    friend class AudioSource;
+    static std::vector<AudioSource*>& Sources();
+};
+
+} // namespace engine

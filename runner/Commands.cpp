@@ -1,0 +1,124 @@
+#include "runner/Commands.hpp"
+
+#include <array>
+
+namespace vantrel::runner {
+
+namespace {
+
+// In the order the help lists them.
+constexpr std::array kCommands{
+    Command{"frames", "frames N", 1, "run N frames", RunFrames},
+    Command{"seconds", "seconds S", 1, "run frames for S seconds", RunSeconds},
+    Command{"press", "press PATH", 1,
+            "click the button at object path PATH (e.g. Canvas/Panel/Send); runs a frame", RunPress},
+    Command{"type", "type PATH TEXT", 2, "type TEXT into the input field at PATH; runs a frame", RunType},
+    Command{"toggle", "toggle PATH on|off", 2, "set the toggle at PATH; runs a frame", RunToggle},
+    Command{"slide", "slide PATH VALUE", 2, "set the slider at PATH; runs a frame", RunSlide},
+    Command{"choose", "choose PATH INDEX", 2, "choose entry INDEX of the drop-down at PATH; runs a frame", RunChoose},
+    Command{"key", "key NAME", 1,
+            "the key NAME (A..Z, 0..9, Escape, Return, Space, ...) goes down in the\n"
+            "next frame; runs that frame",
+            RunKey},
+    Command{"call", "call PATH COMPONENT OPERATION [ARG]", 3, "run a public operation as a binding would", RunCall},
+    Command{"wait log", "wait log TEXT", 1,
+            "run frames until a log line containing TEXT is written (since the\n"
+            "previous wait; at most 20 s of wall time, for replies of real servers)",
+            RunWaitLog},
+    Command{"wait scene", "wait scene NAME", 1, "run frames until the current scene is NAME (at most 20 s of wall time)",
+            RunWaitScene},
+    Command{"wait text", "wait text PATH TEXT", 2,
+            "run frames until the object at PATH shows TEXT, printing each text it\n"
+            "shows meanwhile (at most 20 s of wall time)",
+            RunWaitText},
+    Command{"dump", "dump [PATH]", 0, "print the tree (or the subtree at PATH) with active flags and texts", RunDump},
+    Command{"scene", "scene", 0, "print the current scene's name", RunScene},
+    Command{"prefs", "prefs", 0, "print the preferences", RunPrefs},
+    Command{"pref", "pref KEY VALUE", 2,
+            "set a preference as a previous run would have left it (a whole\n"
+            "number is stored as an integer)",
+            RunPref},
+    Command{"expect scene", "expect scene NAME", 1, "the current scene is NAME", RunExpectScene},
+    Command{"expect log", "expect log TEXT", 1, "a log line containing TEXT was written since the previous expect log",
+            RunExpectLog},
+    Command{"expect active", "expect active PATH", 1, "the object at PATH is active in the scene", RunExpectActive},
+    Command{"expect inactive", "expect inactive PATH", 1, "the object at PATH exists and is not active in the scene",
+            RunExpectInactive},
+    Command{"expect text", "expect text PATH TEXT", 2,
+            "the object at PATH shows TEXT (a text, input field or drop-down)", RunExpectText},
+    Command{"expect pref", "expect pref KEY VALUE", 2, "the preference KEY holds VALUE", RunExpectPref},
+    Command{"expect file", "expect file PATH", 1, "the file PATH (relative to the data root) exists", RunExpectFile},
+    Command{"quit", "quit", 0, "end the run", RunQuit},
+};
+
+std::string_view FirstWord(std::string_view name) { return name.substr(0, name.find(' ')); }
+bool IsFamilyMember(const Command& c) { return c.name.find(' ') != std::string_view::npos; }
+
+// "log, scene or text": the members of a family, for the message of a line that names none.
+std::string Members(std::string_view family)
+{
+    std::vector<std::string_view> members;
+    for (const Command& c : kCommands)
+        if (IsFamilyMember(c) && FirstWord(c.name) == family)
+            members.push_back(c.name.substr(family.size() + 1));
+    std::string text;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == members.size() ? " or " : ", ";
+        text += members[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWords)
+{
+    bool family = false;
+    for (const Command& c : kCommands) {
+        if (!IsFamilyMember(c)) {
+            if (c.name == words[0]) {
+                *nameWords = 1;
+                return &c;
+            }
+            continue;
+        }
+        if (FirstWord(c.name) != words[0])
+            continue;
+        family = true;
+        if (words.size() > 1 && c.name.substr(words[0].size() + 1) == words[1]) {
+            *nameWords = 2;
+            return &c;
+        }
+    }
+    if (!family)
+        return nullptr;
+    std::string message = words[0] + ": expected " + Members(words[0]);
+    if (words.size() > 1)
+        message += ", got '" + words[1] + "'";
+    Usage(message);
+}
+
+std::string CommandsHelp()
+{
+    constexpr size_t kColumn = 30;
+    std::string text;
+    for (const Command& c : kCommands) {
+        std::string line = "  " + std::string(c.usage);
+        if (line.size() + 2 > kColumn)
+            line += "\n" + std::string(kColumn, ' ');
+        else
+            line.resize(kColumn, ' ');
+        for (char ch : c.help) {
+            line += ch;
+            if (ch == '\n')
+                line += std::string(kColumn, ' ');
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+} // namespace vantrel::runner

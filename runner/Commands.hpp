@@ -1,0 +1,68 @@
+// The script commands: one table of name, usage, argument count, help and handler
+// (runner/Commands.cpp), from which the run dispatches a line and `vantrel --help` lists them.
+//
+// A new command is one entry in that table and its handler, written in the file of its area:
+// CommandsFrames.cpp (frames and time), CommandsWidgets.cpp (widgets and input),
+// CommandsChecks.cpp (expectations and waits), CommandsInspect.cpp (dump, scene, preferences).
+#pragma once
+
+#include "runner/Session.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vantrel::runner {
+
+using Handler = void (*)(Session&, const Arguments&);
+
+struct Command {
+    std::string_view name;  // one word, or a family and its member ("expect text")
+    std::string_view usage; // as the help shows it: "expect text PATH TEXT"
+    size_t arguments;       // words needed after the name; more may follow
+    std::string_view help;  // what it does; each "\n" continues the text on the next help line
+    Handler run;
+};
+
+std::span<const Command> Commands();
+
+// The command a line's words name, and how many words that name takes; none for an unknown
+// command (a usage error with its message is raised for an unknown member of a family).
+const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWords);
+
+// The commands part of `vantrel --help`.
+std::string CommandsHelp();
+
+// Frames and time.
+void RunFrames(Session&, const Arguments&);
+void RunSeconds(Session&, const Arguments&);
+void RunQuit(Session&, const Arguments&);
+
+// Widgets and input.
+void RunPress(Session&, const Arguments&);
+void RunType(Session&, const Arguments&);
+void RunToggle(Session&, const Arguments&);
+void RunSlide(Session&, const Arguments&);
+void RunChoose(Session&, const Arguments&);
+void RunKey(Session&, const Arguments&);
+void RunCall(Session&, const Arguments&);
+
+// Expectations and waits.
+void RunWaitLog(Session&, const Arguments&);
+void RunWaitScene(Session&, const Arguments&);
+void RunWaitText(Session&, const Arguments&);
+void RunExpectScene(Session&, const Arguments&);
+void RunExpectLog(Session&, const Arguments&);
+void RunExpectActive(Session&, const Arguments&);
+void RunExpectInactive(Session&, const Arguments&);
+void RunExpectText(Session&, const Arguments&);
+void RunExpectPref(Session&, const Arguments&);
+void RunExpectFile(Session&, const Arguments&);
+
+// Inspection.
+void RunDump(Session&, const Arguments&);
+void RunScene(Session&, const Arguments&);
+void RunPrefs(Session&, const Arguments&);
+void RunPref(Session&, const Arguments&);
+
+} // namespace vantrel::runner

@@ -1,0 +1,117 @@
+#include "runner/Session.hpp"
+
+#include "runner/Commands.hpp"
+
+#include "platform/core/object_path.hpp"
+
+#include <charconv>
+#include <ostream>
+
+namespace vantrel::runner {
+
+using namespace engine;
+
+void Usage(const std::string& message) { throw ScriptFailure{2, message}; }
+void Fail(const std::string& message) { throw ScriptFailure{1, message}; }
+
+std::vector<std::string> Words(std::string_view line, std::vector<size_t>* starts)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i >= line.size())
+            break;
+        if (starts)
+            starts->push_back(i);
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size())
+                    ++i;
+                word.push_back(line[i++]);
+            }
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                word.push_back(line[i++]);
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string Arguments::Rest(size_t index) const
+{
+    size_t at = first_ + index;
+    if (at >= words_.size())
+        Usage("missing text");
+    if (words_.size() == at + 1)
+        return words_[at];
+    return Trim(line_.substr(starts_[at]));
+}
+
+int Arguments::Int(size_t index) const
+{
+    const std::string& text = (*this)[index];
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        Usage("expected a whole number, got '" + text + "'");
+    return value;
+}
+
+double Arguments::Number(size_t index) const
+{
+    const std::string& text = (*this)[index];
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        Usage("expected a number, got '" + text + "'");
+    return value;
+}
+
+void Session::Run(std::string_view line)
+{
+    std::vector<size_t> starts;
+    auto words = Words(line, &starts);
+    if (words.empty())
+        return;
+    size_t nameWords = 0;
+    const Command* command = FindCommand(words, &nameWords);
+    if (!command)
+        Usage("unknown command '" + words[0] + "'");
+    if (words.size() < nameWords + command->arguments)
+        Usage(std::string(command->name) + ": expected " + std::to_string(command->arguments) + " argument(s)");
+    command->run(*this, Arguments(line, std::move(words), std::move(starts), nameWords));
+    out.flush();
+}
+
+void Session::Frames(int count)
+{
+    for (int i = 0; i < count && !engine.quitRequested(); ++i)
+        if (auto r = engine.Step(); !r)
+            throw ScriptFailure{2, r.error().message};
+}
+
+GameObject* Session::FindPath(const std::string& path) const { return FindByPath(engine.Roots(), path); }
+
+GameObject* Session::Resolve(const std::string& path)
+{
+    GameObject* object = FindPath(path);
+    if (!object)
+        Fail("no object at '" + path + "' in scene '" + engine.activeSceneName() + "'");
+    return object;
+}
+
+bool Session::LogSince(size_t from, const std::string& text) const
+{
+    for (size_t i = from; i < log.entries.size(); ++i)
+        if (log.entries[i].text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace vantrel::runner

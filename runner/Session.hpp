@@ -1,0 +1,114 @@
+// A run's session: the engine the script drives, the log it watches, and what the commands share
+// (resolving object paths, stepping frames, acting on widgets as a finger would).
+//
+// A command's handler receives the session and the line's arguments. It reports a usage or data
+// error (exit 2) with `Usage` and a failed expectation (exit 1) with `Fail`; both end the run at
+// that line.
+#pragma once
+
+#include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
+#include "platform/ui/ui.hpp"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::runner {
+
+// A usage or data error (status 2) or a failed expectation (status 1).
+struct ScriptFailure {
+    int status;
+    std::string message;
+};
+
+[[noreturn]] void Usage(const std::string& message);
+[[noreturn]] void Fail(const std::string& message);
+
+// Splits a command line into words; "double quotes" keep blanks, \" and \\ escape. `starts` gets
+// where each word begins in the line.
+std::vector<std::string> Words(std::string_view line, std::vector<size_t>* starts = nullptr);
+
+// The words of one command line after the command's name.
+class Arguments {
+public:
+    Arguments(std::string_view line, std::vector<std::string> words, std::vector<size_t> starts, size_t first)
+        : line_(line), words_(std::move(words)), starts_(std::move(starts)), first_(first)
+    {
+    }
+
+    size_t size() const { return words_.size() - first_; }
+    const std::string& operator[](size_t index) const { return words_[first_ + index]; }
+
+    // The rest of the line from argument `index` on, blanks kept; one quoted word comes unquoted.
+    std::string Rest(size_t index) const;
+
+    // The argument as a whole number or a number; anything else is a usage error.
+    int Int(size_t index) const;
+    double Number(size_t index) const;
+
+private:
+    std::string_view line_;
+    std::vector<std::string> words_;
+    std::vector<size_t> starts_;
+    size_t first_;
+};
+
+class Session {
+public:
+    Session(engine::Engine& engine, engine::MemoryLogSink& log, std::ostream& out)
+        : engine(engine), log(log), out(out)
+    {
+    }
+
+    // Runs one command line (comments already removed); throws ScriptFailure.
+    void Run(std::string_view line);
+
+    bool quit() const { return quitAsked || engine.quitRequested(); }
+
+    // Steps `count` frames, fewer when the app quits; a data error ends the run.
+    void Frames(int count);
+
+    // An object by its path from a root, active or not; none when there is none.
+    engine::GameObject* FindPath(const std::string& path) const;
+    // The same, failing the run when there is none.
+    engine::GameObject* Resolve(const std::string& path);
+
+    // The widget of type W on the active object at `path`; `what` names it in the failure.
+    template <typename W>
+    W* Widget(const std::string& path, const char* what)
+    {
+        engine::GameObject* object = Resolve(path);
+        if (!object->activeInHierarchy())
+            Fail("the object at '" + path + "' is not active");
+        W* widget = object->template GetComponent<W>();
+        if (!widget)
+            Fail("the object at '" + path + "' is not " + std::string(what));
+        return widget;
+    }
+
+    // The action happens in the pointer phase of the next frame, as a finger would make it.
+    template <typename W, typename F>
+    void Act(W* widget, F action)
+    {
+        engine::Ref<W> ref(widget);
+        engine.ui().Queue([ref, action] {
+            if (W* w = ref.Get())
+                action(*w);
+        });
+        Frames(1);
+    }
+
+    // Whether a log line from entry `from` on contains `text`.
+    bool LogSince(size_t from, const std::string& text) const;
+
+    engine::Engine& engine;
+    engine::MemoryLogSink& log;
+    std::ostream& out;
+    size_t logCursor = 0;  // where the next `expect log` starts looking
+    size_t waitCursor = 0; // where the next `wait log` starts looking
+    bool quitAsked = false;
+};
+
+} // namespace vantrel::runner

@@ -1,0 +1,498 @@
+#include "platform/bundle/bundle.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/core/scene_data.hpp"
+#include "platform/core/text.hpp"
+#include "platform/ui/ui.hpp"
+
+#include "../../support/AppFixture.hpp"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zip.h>
+
+#include <random>
+
+using namespace engine;
+using testing_support::FreshFolder;
+using testing_support::ReadText;
+using testing_support::TempProject;
+using testing_support::WriteText;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Entries = std::vector<std::pair<std::string, Bytes>>;
+
+Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes Png(int width, int height, uint8_t shade)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_GRAY;
+    Bytes pixels(static_cast<size_t>(width * height), shade);
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    Bytes out(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
+    out.resize(size);
+    return out;
+}
+
+void WriteZip(const fs::path& file, const Entries& entries, bool compress = true)
+{
+    int error = 0;
+    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+        zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0) << name;
+        if (!compress)
+            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+const char* cubeTemplate = R"({
+  "name": "Cube", "transform": {"position": [1, 2, 3]},
+  "children": [
+    {"name": "Label", "active": false, "layer": 8,
+     "components": [{"type": "RawImage", "texture": "textures/logo.png"}]}
+  ]})";
+
+Entries CubeBundle()
+{
+    return {{"bundle.json", Of(R"({"format": 1, "templates": {"Cube": "templates/Cube.json"},
+                                  "assets": ["textures/logo.png"]})")},
+            {"templates/Cube.json", Of(cubeTemplate)},
+            {"textures/logo.png", Png(4, 2, 200)}};
+}
+
+class BundleTest : public testing::Test {
+protected:
+    void SetUp() override { Start({}); }
+    void TearDown() override
+    {
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    void Start(std::map<std::string, std::string> settings, const fs::path& project = {})
+    {
+        engine.reset();
+        EngineOptions options;
+        options.settings = std::move(settings);
+        options.projectRoot = project;
+        engine = std::make_unique<Engine>(options);
+    }
+    fs::path Bundle(const std::string& name, const Entries& entries, bool compress = true)
+    {
+        fs::path file = folder / name;
+        WriteZip(file, entries, compress);
+        return file;
+    }
+    // Runs frames until the request is done; the number of frames it took.
+    template <typename Request>
+    int Await(const Request& request, int limit = 1000)
+    {
+        int frames = 0;
+        while (!request->isDone() && frames < limit) {
+            EXPECT_TRUE(engine->Step().ok());
+            ++frames;
+        }
+        EXPECT_TRUE(request->isDone()) << "never done";
+        return frames;
+    }
+    std::shared_ptr<AssetBundle> Open(const fs::path& file)
+    {
+        auto request = AssetBundle::LoadFromFileAsync(file.string());
+        Await(request);
+        return request->assetBundle();
+    }
+    size_t Errors(const std::string& text) const
+    {
+        size_t n = 0;
+        for (const auto& e : log.entries)
+            n += e.level == LogLevel::Error && e.text.find(text) != std::string::npos;
+        return n;
+    }
+
+    fs::path folder = FreshFolder("vantrel-bundles");
+    std::unique_ptr<Engine> engine;
+    MemoryLogSink log;
+};
+
+TEST_F(BundleTest, OpeningReadsTheFileInSlicesWithRisingProgress)
+{
+    Bytes noise(64 * 1024);
+    std::mt19937 random(7);
+    for (auto& b : noise)
+        b = static_cast<unsigned char>(random());
+    Entries entries = CubeBundle();
+    entries.push_back({"audio/noise.wav", noise});
+    fs::path file = Bundle("Cube_Android.bundle3d", entries, false);
+    double size = static_cast<double>(fs::file_size(file));
+    Start({{"bundle.slice", "16384"}});
+
+    auto request = AssetBundle::LoadFromFileAsync(file.string());
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(request->progress(), 0.0f);
+    std::vector<float> seen;
+    while (!request->isDone() && seen.size() < 100) {
+        ASSERT_TRUE(engine->Step().ok());
+        seen.push_back(request->progress());
+    }
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(seen.size(), static_cast<size_t>(std::ceil(size / 16384)));
+    EXPECT_FLOAT_EQ(seen.front(), static_cast<float>(16384 / size));
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i], seen[i - 1]);
+    EXPECT_EQ(seen.back(), 1.0f);
+    ASSERT_TRUE(request->assetBundle());
+    EXPECT_EQ(request->assetBundle()->GetAllAssetNames(), std::vector<std::string>{"Cube"});
+}
+
+TEST_F(BundleTest, ATemplateLoadsInTheNextFrameAsObjectsOutsideTheWorld)
+{
+    auto bundle = Open(Bundle("Cube.bundle3d", CubeBundle()));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Cube");
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(load->progress(), 0.0f);
+    EXPECT_EQ(Await(load), 1);
+    EXPECT_EQ(load->progress(), 1.0f);
+    GameObject* cube = load->asset();
+    ASSERT_NE(cube, nullptr);
+    EXPECT_FALSE(cube->inWorld());
+    EXPECT_EQ(engine->Roots().size(), 0u);
+    EXPECT_EQ(cube->transform().localPosition.y, 2.0f);
+    ASSERT_EQ(cube->children().size(), 1u);
+    EXPECT_FALSE(cube->children()[0]->activeSelf());
+    EXPECT_EQ(cube->children()[0]->layer, 8);
+}
+
+// What a content manager's load does: open, load the template, make a copy of it in the world.
+class BundleLoader : public Component {
+public:
+    std::string file;
+    GameObject* made = nullptr;
+    std::vector<float> progress;
+
+    void Start() override { StartCoroutine(Load()); }
+    Routine Load()
+    {
+        auto open = AssetBundle::LoadFromFileAsync(file);
+        co_await WaitUntil{[&] { return open->isDone(); }};
+        auto bundle = open->assetBundle();
+        if (!bundle)
+            co_return;
+        auto load = bundle->LoadAssetAsync("Cube");
+        while (!load->isDone()) {
+            progress.push_back(load->progress());
+            co_await NextFrame{};
+        }
+        if (GameObject* original = load->asset())
+            made = Engine::Current().Instantiate(*original, &transform());
+        bundle->Unload(false);
+    }
+};
+VANTREL_COMPONENT(BundleLoader)
+
+TEST_F(BundleTest, ARoutineOpensABundleLoadsATemplateAndInstantiatesIt)
+{
+    fs::path file = Bundle("Cube.bundle3d", CubeBundle());
+    auto* loader = engine->CreateGameObject("Marker")->AddComponent<BundleLoader>();
+    loader->file = file.string();
+    ASSERT_TRUE(engine->RunUntil([&] { return loader->made != nullptr; }, 10));
+    EXPECT_EQ(loader->made->name, "Cube (Clone)");
+    EXPECT_EQ(loader->made->transform().parent(), &loader->transform());
+    EXPECT_EQ(loader->progress, std::vector<float>{0.0f});
+}
+
+TEST_F(BundleTest, AFailedOpenEndsWithoutABundleAndOneLogLine)
+{
+    Entries valid = CubeBundle();
+    fs::path good = Bundle("good.bundle3d", valid);
+    std::string bytes = ReadText(good);
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing file", [&] { return folder / "absent.bundle3d"; }, "no such file"},
+        {"not a zip", [&] { WriteText(folder / "text.bundle3d", "just some text, no archive"); return folder / "text.bundle3d"; },
+         "not a bundle archive"},
+        {"empty file", [&] { WriteText(folder / "empty.bundle3d", ""); return folder / "empty.bundle3d"; },
+         "not a bundle"},
+        {"truncated zip", [&] { WriteText(folder / "cut.bundle3d", bytes.substr(0, bytes.size() / 2)); return folder / "cut.bundle3d"; },
+         "not a bundle archive"},
+        {"no manifest", [&] { return Bundle("nomanifest.bundle3d", {{"templates/Cube.json", Of(cubeTemplate)}}); },
+         "no bundle.json"},
+        {"manifest not JSON", [&] { return Bundle("badjson.bundle3d", {{"bundle.json", Of("{format: 1")}}); },
+         "bundle.json"},
+        {"unknown format", [&] { return Bundle("v2.bundle3d", {{"bundle.json", Of(R"({"format": 2, "templates": {}})")}}); },
+         "\"format\": 1"},
+        {"template file missing",
+         [&] { return Bundle("notemplate.bundle3d", {{"bundle.json", Of(R"({"format": 1, "templates": {"Cube": "Cube.json"}})")}}); },
+         "names no file"},
+        {"listed asset missing",
+         [&] {
+             return Bundle("noasset.bundle3d", {{"bundle.json", Of(R"({"format": 1, "templates": {}, "assets": ["a.png"]})")}});
+         },
+         "\"a.png\" is not in the bundle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        fs::path file = c.make();
+        auto request = AssetBundle::LoadFromFileAsync(file.string());
+        Await(request);
+        EXPECT_FALSE(request->assetBundle());
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors(file.string()), 1u);
+        EXPECT_EQ(Errors(c.reason), 1u) << (log.entries.empty() ? "" : log.entries[0].text);
+    }
+}
+
+TEST_F(BundleTest, AFailedTemplateLoadEndsWithoutAnAssetAndOneLogLine)
+{
+    Entries entries = CubeBundle();
+    entries[0].second = Of(R"({"format": 1, "templates": {"Cube": "templates/Cube.json", "Broken": "templates/Broken.json",
+                                "Elsewhere": "templates/Elsewhere.json", "List": "templates/List.json"}})");
+    entries.push_back({"templates/Broken.json", Of(R"({"name": "B", "components": [{"type": "NoSuchType"}]})")});
+    entries.push_back({"templates/Elsewhere.json",
+                       Of(R"({"name": "E", "children": [{"name": "Pic", "components": [{"type": "RawImage", "texture": "textures/other.png"}]}]})")});
+    entries.push_back({"templates/List.json", Of(R"([{"name": "L"}])")});
+    auto bundle = Open(Bundle("Mixed.bundle3d", entries));
+    ASSERT_TRUE(bundle);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Nope", "no template 'Nope'"},
+        {"Broken", "unknown component type 'NoSuchType'"},
+        {"Elsewhere", "E/Pic"},
+        {"List", "expected one object"},
+    };
+    for (auto [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        auto load = bundle->LoadAssetAsync(name);
+        Await(load);
+        EXPECT_EQ(load->asset(), nullptr);
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors("Mixed.bundle3d"), 1u);
+        EXPECT_EQ(Errors(reason), 1u) << (log.entries.empty() ? "" : log.entries[0].text);
+    }
+}
+
+TEST_F(BundleTest, ATemplatesTextureComesFromTheBundleNotFromTheProject)
+{
+    TempProject project;
+    project.Scene("Main", "[]");
+    Bytes projectPng = Png(1, 1, 10);
+    project.File("textures/logo.png", std::string(projectPng.begin(), projectPng.end()));
+    Start({}, project.root);
+    Entries entries = CubeBundle();
+    Bytes bundlePng = entries[2].second;
+    auto bundle = Open(Bundle("Cube.bundle3d", entries));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Cube");
+    Await(load);
+    ASSERT_NE(load->asset(), nullptr);
+    bundle->Unload(false);
+
+    GameObject* copy = engine->Instantiate(*load->asset());
+    auto* image = copy->GetComponentInChildren<RawImage>(true);
+    ASSERT_NE(image, nullptr);
+    auto texture = std::dynamic_pointer_cast<BundleAsset>(image->texture);
+    ASSERT_TRUE(texture) << "the copy's texture is " << (image->texture ? image->texture->path : "none");
+    EXPECT_EQ(texture->bytes, bundlePng);
+    EXPECT_EQ(texture->width, 4);
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_EQ(texture->name, "logo");
+    EXPECT_EQ(texture.get(), load->asset()->GetComponentInChildren<RawImage>(true)->texture.get())
+        << "copies share the template's asset";
+    GameObject* second = engine->Instantiate(*copy);
+    EXPECT_EQ(second->GetComponentInChildren<RawImage>(true)->texture.get(), texture.get());
+}
+
+TEST_F(BundleTest, UnloadingDropsTheFileDataAndKeepsWhatWasMade)
+{
+    auto bundle = Open(Bundle("Cube.bundle3d", CubeBundle()));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Cube");
+    Await(load);
+    GameObject* made = engine->Instantiate(*load->asset());
+    Ref<GameObject> kept(made);
+    bundle->Unload(false);
+    EXPECT_FALSE(bundle->loaded());
+    ASSERT_TRUE(engine->RunFrames(2).ok());
+    EXPECT_TRUE(kept);
+    EXPECT_NE(load->asset(), nullptr) << "the template stays";
+    EXPECT_NE(made->GetComponentInChildren<RawImage>(true)->texture, nullptr);
+
+    log.Clear();
+    auto again = bundle->LoadAssetAsync("Cube");
+    Await(again);
+    EXPECT_EQ(again->asset(), nullptr);
+    EXPECT_EQ(Errors("unloaded"), 1u);
+
+    bundle->Unload(true);
+    EXPECT_EQ(load->asset(), nullptr) << "unloading everything drops the templates";
+    EXPECT_TRUE(kept) << "objects in the world stay";
+}
+
+TEST_F(BundleTest, BundlesBreakingABoundAreRefused)
+{
+    auto withEntry = [](std::string name, Bytes bytes) {
+        Entries e = CubeBundle();
+        e.push_back({std::move(name), std::move(bytes)});
+        return e;
+    };
+    Entries many = CubeBundle();
+    for (int i = 0; i < 20; ++i)
+        many.push_back({"audio/" + std::to_string(i) + ".wav", Of("x")});
+    struct Case {
+        const char* what;
+        Entries entries;
+        std::function<void(BundleLimits&)> limit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a huge entry", withEntry("audio/zeros.wav", Bytes(2 << 20, 0)), [](BundleLimits& l) { l.maxEntryBytes = 1 << 20; },
+         "entry 'audio/zeros.wav' of 2097152 bytes"},
+        {"too many entries", many, [](BundleLimits& l) { l.maxEntries = 16; }, "entries, more than 16"},
+        {"too much in all", withEntry("audio/zeros.wav", Bytes(600 << 10, 0)), [](BundleLimits& l) { l.maxTotalBytes = 512 << 10; },
+         "in all"},
+        {"an oversize file", CubeBundle(), [](BundleLimits& l) { l.maxFileBytes = 100; }, "a file of"},
+        {"a parent folder", withEntry("../evil.wav", Of("x")), nullptr, "'../evil.wav'"},
+        {"a parent deeper in", withEntry("audio/../../evil.wav", Of("x")), nullptr, "'audio/../../evil.wav'"},
+        {"an absolute path", withEntry("/etc/evil.wav", Of("x")), nullptr, "'/etc/evil.wav'"},
+        {"a backslash", withEntry("audio\\evil.wav", Of("x")), nullptr, "evil.wav"},
+        {"a drive letter", withEntry("C:/evil.wav", Of("x")), nullptr, "'C:/evil.wav'"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->bundles().limits = BundleLimits{};
+        if (c.limit)
+            c.limit(engine->bundles().limits);
+        log.Clear();
+        fs::path file = Bundle("bound" + std::to_string(n++) + ".bundle3d", c.entries);
+        auto request = AssetBundle::LoadFromFileAsync(file.string());
+        Await(request);
+        EXPECT_FALSE(request->assetBundle());
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors(file.string() + "': refused"), 1u) << (log.entries.empty() ? "" : log.entries[0].text);
+        EXPECT_EQ(Errors(c.reason), 1u) << (log.entries.empty() ? "" : log.entries[0].text);
+    }
+}
+
+// Rewrites every occurrence of a byte string in a file (names and sizes in both zip headers).
+void Patch(const fs::path& file, const std::string& from, const std::string& to)
+{
+    std::string bytes = ReadText(file);
+    ASSERT_EQ(from.size(), to.size());
+    size_t found = 0;
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1), ++found)
+        bytes.replace(at, from.size(), to);
+    ASSERT_EQ(found, 2u) << "expected the local and the central header";
+    WriteText(file, bytes);
+}
+
+TEST_F(BundleTest, ANameWithANulByteIsRefused)
+{
+    fs::path file = Bundle("nul.bundle3d", [] {
+        Entries e = CubeBundle();
+        e.push_back({"audio/evilXname.wav", Of("x")});
+        return e;
+    }());
+    Patch(file, "evilXname", std::string("evil\0name", 9));
+    auto request = AssetBundle::LoadFromFileAsync(file.string());
+    Await(request);
+    EXPECT_FALSE(request->assetBundle());
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(Errors(file.string() + "': refused: an entry name holds a NUL byte"), 1u)
+        << (log.entries.empty() ? "" : log.entries[0].text);
+}
+
+TEST_F(BundleTest, AnEntryInflatingPastItsStatedSizeIsRefused)
+{
+    // The directory says 1000 bytes; the data inflates to 1 MiB of zeros.
+    fs::path file = Bundle("bomb.bundle3d", {
+        {"bundle.json", Of(R"({"format": 1, "templates": {"Bomb": "Bomb.json"}})")},
+        {"Bomb.json", Of(R"({"name": "Bomb", "components": [{"type": "RawImage", "texture": "audio/z.wav"}]})")},
+        {"audio/z.wav", Bytes(1 << 20, 0)},
+    });
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    Patch(file, le32(1 << 20), le32(1000));
+    auto request = AssetBundle::LoadFromFileAsync(file.string());
+    Await(request);
+    auto bundle = request->assetBundle();
+    ASSERT_TRUE(bundle) << "the directory alone looks sound";
+    auto load = bundle->LoadAssetAsync("Bomb");
+    Await(load);
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(Errors("'audio/z.wav'"), 1u) << (log.entries.empty() ? "" : log.entries[0].text);
+}
+
+TEST_F(BundleTest, ATextureTooLargeToDecodeIsRefused)
+{
+    Bytes huge = Png(1, 1, 0);
+    // Width and height in the image header: 100000 x 100000.
+    for (int at : {16, 20}) {
+        huge[at] = 0x00, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xa0;
+    }
+    Entries entries = CubeBundle();
+    entries[2].second = huge;
+    auto bundle = Open(Bundle("huge.bundle3d", entries));
+    ASSERT_TRUE(bundle) << "the header is only read when a template uses the texture";
+    auto load = bundle->LoadAssetAsync("Cube");
+    Await(load);
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(Errors("100000x100000 pixels is too large"), 1u);
+}
+
+TEST_F(BundleTest, ATemplateNestedTooDeepIsRefused)
+{
+    Json deep = Json::object({{"name", "0"}});
+    for (int i = 1; i < 70; ++i)
+        deep = Json::object({{"name", std::to_string(i)}, {"children", Json::array({deep})}});
+    auto bundle = Open(Bundle("deep.bundle3d", {{"bundle.json", Of(R"({"format": 1, "templates": {"Deep": "Deep.json"}})")},
+                                                {"Deep.json", Of(deep.dump())}}));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Deep");
+    Await(load);
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(Errors("nested deeper than 64"), 1u);
+}
+
+TEST_F(BundleTest, TheBundleScriptMakesABundleTheEngineOpens)
+{
+    fs::path source = folder / "source";
+    WriteText(source / "bundle.json", R"({"format": 1, "templates": {"Cube": "templates/Cube.json"}})");
+    WriteText(source / "templates" / "Cube.json", cubeTemplate);
+    Bytes png = Png(4, 2, 200);
+    WriteText(source / "textures" / "logo.png", std::string(png.begin(), png.end()));
+    fs::path out = folder / "Cube_Android.bundle3d";
+    std::string command = "bash " + std::string(VANTREL_SOURCE_DIR) + "/scripts/make-bundle.sh '" + source.string() +
+                          "' '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto bundle = Open(out);
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Cube");
+    Await(load);
+    ASSERT_NE(load->asset(), nullptr);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+} // namespace

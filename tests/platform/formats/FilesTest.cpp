@@ -1,0 +1,102 @@
+#include "platform/formats/files.hpp"
+#include "platform/formats/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TemporaryNames, SiblingsNameTheirTargetAndOnlyWellFormedSuffixesCount)
+{
+    const fs::path target = "/data/persistent/ม 1/A_Android.bundle3d";
+    const fs::path temporary = TemporarySibling(target);
+    EXPECT_EQ(temporary.parent_path(), target.parent_path());
+    EXPECT_TRUE(IsTemporaryOf(temporary, target));
+    EXPECT_NE(TemporarySibling(target), temporary);
+    const auto parsed = ParseTemporaryName(temporary.filename().string());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->target, "A_Android.bundle3d");
+    EXPECT_EQ(parsed->process, static_cast<long long>(getpid()));
+
+    EXPECT_FALSE(IsTemporaryOf(temporary, target.parent_path() / "A_Android.bundle3"));
+    EXPECT_FALSE(IsTemporaryOf(fs::path("/elsewhere") / temporary.filename(), target));
+
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {"prefs.json.part-12-ab3f-0", true},
+        {"a.part-1-b.part-7-ff-12", true}, // a temporary of "a.part-1-b"
+        {"A_Android.bundle3d.Ab12Cd.part", false},
+        {".part-1-ab-0", false},
+        {"prefs.json.part-", false},
+        {"prefs.json.part-12-ab3f", false},
+        {"prefs.json.part-12-XY-0", false},
+        {"prefs.json.part--ab-0", false},
+        {"prefs.json.part-12-ab-0x", false},
+        {"prefs.json", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseTemporaryName(c.name).has_value(), c.temporary) << c.name;
+}
+
+TEST(TemporaryNames, SweepRemovesOnlyLeftoversOfOtherProcesses)
+{
+    const fs::path folder = fs::temp_directory_path() / ("vantrel-sweep-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "deep");
+    auto put = [&](const fs::path& relative) { std::ofstream(folder / relative) << "x"; };
+    put("prefs.json");
+    put("prefs.json.part-1-ab-0");
+    put("deep/set.dat.part-1-ab-3");
+    put("notes.part-of-it");
+    const fs::path own = TemporarySibling(folder / "device-id");
+    put(own.filename());
+    fs::create_directories(folder / "folder.part-1-ab-0");
+
+    EXPECT_EQ(SweepLeftoverTemporaries(folder, Subfolders::Excluded), 1u);
+    EXPECT_TRUE(fs::exists(folder / "deep/set.dat.part-1-ab-3"));
+    EXPECT_EQ(SweepLeftoverTemporaries(folder, Subfolders::Included), 1u);
+    EXPECT_FALSE(fs::exists(folder / "prefs.json.part-1-ab-0"));
+    EXPECT_FALSE(fs::exists(folder / "deep/set.dat.part-1-ab-3"));
+    // A write of this process may still be going; names that only look alike are not temporaries.
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(folder / "prefs.json"));
+    EXPECT_TRUE(fs::exists(folder / "notes.part-of-it"));
+    EXPECT_TRUE(fs::is_directory(folder / "folder.part-1-ab-0"));
+    EXPECT_EQ(SweepLeftoverTemporaries(folder / "missing", Subfolders::Included), 0u);
+    fs::remove_all(folder);
+}
+
+TEST(Utf8Repair, EachMaximalInvalidSubsequenceBecomesOneReplacement)
+{
+    const std::string r(kReplacementCharacter);
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain ก", "plain ก"},
+        {"\xE0\xB8", r},                    // cut short at the end
+        {"\xE0\xB8" "a", r + "a"},         // the breaking byte starts the next sequence
+        {"\xC0\xAF", r + r},               // overlong lead byte, then a lone continuation
+        {"\xED\xA0\x80", r + r + r},       // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r}, // above U+10FFFF
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RepairUtf8(c.in), c.out);
+}
+
+} // namespace
+} // namespace engine

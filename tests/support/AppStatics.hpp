@@ -1,0 +1,47 @@
+// One reset of every public static of the app's classes, for the fixtures of app tests.
+//
+// The app keeps state in statics that outlive scenes (the scene to open next, the lock record, the
+// like service, the grades' save and load requests...). A process starts with them at these values;
+// tests share one process, so every fixture calls `ResetAppStatics()` in its set-up. A static added
+// to the app is reset here too (tests/app/AppStaticsTest.cpp fails until it is).
+#pragma once
+
+#include "app/SceneManager.hpp"
+#include "app/SystemLanguage.hpp"
+#include "app/dev/TestJson.hpp"
+#include "ar/SystemLock.hpp"
+#include "content/GradeVersion.hpp"
+#include "content/JsonVersionApp.hpp"
+#include "services/LikeSystem.hpp"
+#include "services/PollSystem.hpp"
+
+namespace testing_support {
+
+template <int G>
+void ResetGradeStatics()
+{
+    vantrel::GradeKeeper<G>::checkSave = false;
+    vantrel::GradeKeeper<G>::checkLoad = false;
+}
+
+inline void ResetAppStatics()
+{
+    vantrel::SceneManager::instance = nullptr;
+    vantrel::SceneManager::sceneName.reset();
+    vantrel::SceneManager::AR_LocalPath.reset();
+    vantrel::SystemLanguage::language = vantrel::Language::English;
+    vantrel::SystemModel::modelID = 0;
+    vantrel::TestJson::CheckURL = false;
+    vantrel::SystemLock::isLock = false;
+    vantrel::SystemLock::tempLock = false;
+    vantrel::SystemLock::lockNow = false;
+    ResetGradeStatics<1>();
+    ResetGradeStatics<2>();
+    ResetGradeStatics<3>();
+    vantrel::JsonVersionApp::ConvertVersion = 0;
+    vantrel::PollSystem::ar_applicationname.clear();
+    vantrel::LikeSystem::instance = nullptr;
+    vantrel::LikeSystem::ar_id = 0;
+}
+
+} // namespace testing_support
