@@ -32,7 +32,7 @@ void SceneManager::Start()
 {
     if (isResetVar) {
         SystemLock::isLock = false;
-        SystemLock::tempLock = false;
+        SystemLock::tempLock = nullptr;
         SystemLock::lockNow = false;
     }
 }

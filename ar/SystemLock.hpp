@@ -9,6 +9,7 @@
 
 #include "media/MultimediaManager.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/media/audio.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui.hpp"
 

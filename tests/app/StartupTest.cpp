@@ -160,8 +160,10 @@ TEST_F(StartupTest, a_language_chosen_in_one_run_is_not_restored_in_the_next)
 
 TEST_F(StartupTest, a_scene_manager_with_reset_clears_the_lock_record_on_entry)
 {
-    SystemLock::isLock = SystemLock::tempLock = SystemLock::lockNow = true;
     AppHarness app(project);
+    engine::GameObject locked("Locked");
+    SystemLock::isLock = SystemLock::lockNow = true;
+    SystemLock::tempLock = &locked;
     app.Load("Menu");
     app.Frames(1);
     EXPECT_FALSE(SystemLock::isLock);

@@ -9,6 +9,7 @@
 #include "app/SceneManager.hpp"
 #include "app/SystemLanguage.hpp"
 #include "app/dev/TestJson.hpp"
+#include "activities/ResetRequests.hpp"
 #include "ar/SystemLock.hpp"
 #include "content/GradeVersion.hpp"
 #include "content/JsonVersionApp.hpp"
@@ -32,9 +33,25 @@ inline void ResetAppStatics()
     vantrel::SystemLanguage::language = vantrel::Language::English;
     vantrel::SystemModel::modelID = 0;
     vantrel::TestJson::CheckURL = false;
+    vantrel::SystemLock::systemLock = nullptr;
     vantrel::SystemLock::isLock = false;
-    vantrel::SystemLock::tempLock = false;
+    vantrel::SystemLock::tempLock = nullptr;
     vantrel::SystemLock::lockNow = false;
+    vantrel::SystemLock::objManager = nullptr;
+    vantrel::SystemLock::tempAnimationsTime = 0;
+    vantrel::SystemLock::vdoManagerNow = nullptr;
+    vantrel::SystemLock::content = nullptr;
+    vantrel::SystemLock::lockedBy = nullptr;
+    vantrel::CircleSilde::CheckCircleRotate_1 = false;
+    vantrel::ScriptRotateneedleShort::CheckNeedleShot_1 = false;
+    vantrel::RotateFollow::ResetNeedleLong = false;
+    vantrel::PaintGM::CheckReset_2 = false;
+    vantrel::ScriptSelectButton::CheckResetM1_3 = false;
+    vantrel::ScriptAnswerBtn::resetAnswer_4 = false;
+    vantrel::ScriptSelectAnim::ResetAnmin_5 = false;
+    vantrel::ScriptTheAnswers::ResetM126 = false;
+    vantrel::ScriptYear63JtoMay::Recalendar7 = false;
+    vantrel::ScriptCheckAnswe3D::ResetM128 = false;
     ResetGradeStatics<1>();
     ResetGradeStatics<2>();
     ResetGradeStatics<3>();
