@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace engine;
 using namespace core_doubles;
 using testing_support::AppHarness;
@@ -99,4 +102,92 @@ TEST_F(EngineTest, a_scene_change_destroys_the_old_objects_but_not_the_survivors
     EXPECT_EQ(firstFive, expected);
     app.engine->LoadScene("Three");
     EXPECT_TRUE(log.Contains("Scene 'Three' couldn't be loaded because it has not been added to the build settings"));
+}
+
+// ---- Phase lists -------------------------------------------------------------------------------
+
+namespace {
+
+// Overrides only the late hook; the other frame phases learn to pass it by.
+class LateOnly : public Component {
+public:
+    std::string label;
+    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+};
+
+// Adds a recorder to a new object from its per-frame hook, once.
+class Spawner : public Component {
+public:
+    bool spawned = false;
+    void Update() override
+    {
+        journal.push_back("spawner.Update");
+        if (std::exchange(spawned, true))
+            return;
+        GameObject::Create("Spawned")->AddComponent<Recorder>()->label = "spawned";
+    }
+};
+
+class Thrower : public Component {
+public:
+    bool throwNumber = false;
+    void Update() override
+    {
+        if (throwNumber)
+            throw 42;
+        throw std::runtime_error("broken");
+    }
+};
+
+} // namespace
+
+TEST_F(EngineTest, components_that_leave_a_hook_alone_keep_creation_order_in_the_phases_they_take_part_in)
+{
+    Engine engine;
+    auto* a = engine.CreateGameObject("A")->AddComponent<Recorder>();
+    a->label = "a";
+    engine.CreateGameObject("B")->AddComponent<LateOnly>()->label = "b";
+    auto* c = engine.CreateGameObject("C")->AddComponent<Recorder>();
+    c->label = "c";
+    ASSERT_TRUE(engine.Step().ok());
+    // Created after its type was found to leave the other hooks alone, still late in creation order.
+    engine.CreateGameObject("D")->AddComponent<LateOnly>()->label = "d";
+    journal.clear();
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update",
+                                                 "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate",
+                                                 "a.OnGUI", "c.OnGUI"}));
+}
+
+TEST_F(EngineTest, a_component_added_during_a_phase_starts_at_the_next_frame)
+{
+    Engine engine(WithFrameTime(0.01)); // the first fixed step comes in the second frame
+    engine.CreateGameObject("Spawner")->AddComponent<Spawner>();
+    ASSERT_TRUE(engine.Step().ok());
+    // Created at once, but no frame hook before its start.
+    EXPECT_EQ(journal, (std::vector<std::string>{"spawner.Update", ".Awake", ".OnEnable"}));
+    journal.clear();
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_EQ(journal, (std::vector<std::string>{"spawned.Start", "spawned.FixedUpdate", "spawner.Update",
+                                                 "spawned.Update", "spawned.LateUpdate", "spawned.OnGUI"}));
+}
+
+TEST_F(EngineTest, an_error_of_any_type_in_a_hook_is_logged_once_and_the_frame_goes_on)
+{
+    struct Case {
+        bool throwNumber;
+        const char* line;
+    } cases[] = {{false, "broken (in Component.Update on 'Broken')"},
+                 {true, "unknown error (in Component.Update on 'Broken')"}};
+    for (const auto& c : cases) {
+        MemoryLogSink caseLog;
+        Engine engine;
+        engine.CreateGameObject("Broken")->AddComponent<Thrower>()->throwNumber = c.throwNumber;
+        auto* after = engine.CreateGameObject("After")->AddComponent<Recorder>();
+        after->label = "after";
+        journal.clear();
+        ASSERT_TRUE(engine.RunFrames(2).ok());
+        EXPECT_EQ(caseLog.Count(c.line), 2u) << c.line;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "after.Update"), 2);
+    }
 }

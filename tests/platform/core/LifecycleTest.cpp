@@ -56,3 +56,27 @@ TEST_F(LifecycleTest, destroy_waits_for_the_end_of_the_frame_and_handles_then_re
     ASSERT_TRUE(engine.RunFrames(20).ok());
     EXPECT_EQ(engine.Find("Later"), nullptr);
 }
+
+TEST_F(LifecycleTest, active_and_enabled_follows_the_object_its_parents_and_the_enabled_flag)
+{
+    Engine engine;
+    auto* parent = engine.CreateGameObject("Parent");
+    auto* other = engine.CreateGameObject("Other");
+    auto* child = engine.CreateGameObject("Child", &parent->transform());
+    auto* r = child->AddComponent<Recorder>();
+    EXPECT_TRUE(r->isActiveAndEnabled());
+    parent->SetActive(false);
+    EXPECT_FALSE(r->isActiveAndEnabled());
+    child->transform().SetParent(&other->transform());
+    EXPECT_TRUE(r->isActiveAndEnabled());
+    other->SetActive(false);
+    EXPECT_FALSE(r->isActiveAndEnabled());
+    other->SetActive(true);
+    r->SetEnabled(false);
+    EXPECT_FALSE(r->isActiveAndEnabled());
+    r->SetEnabled(true);
+    EXPECT_TRUE(r->isActiveAndEnabled());
+    // A loose object, not in the scene, is never active.
+    GameObject loose("Loose");
+    EXPECT_FALSE(loose.AddComponent<Quiet>()->isActiveAndEnabled());
+}
