@@ -9,19 +9,26 @@
 //   4. fixed physics steps (accumulated from the frame time);
 //   5. pointer events (collider press, click, drag; then UI clicks and changes);
 //   6. per-frame hooks;
-//   7. pumps (web requests, content bundles), routines resumed, then due delayed calls, then tweens,
-//      then the audio clocks advance;
+//   7. web requests finish, content bundles read their next slice, then routines resume, then due
+//      delayed calls run, then the audio clocks advance;
 //   8. late per-frame hooks;
 //   9. drawing (GUI pass);
 //  10. end-of-frame routines;
 //  11. deferred destroys.
 // Within a phase components run in creation order. Every dispatch catches an error, logs it and goes
-// on with the next.
+// on with the next (dispatch.hpp).
+//
+// The engine holds the pieces each phase calls by name: the life cycle (objects, their hooks and the
+// deferred destroys, lifecycle.hpp), the scheduler (routines and delayed calls, scheduler.hpp), input,
+// the UI events and the web requests. A subsystem that joins the frame gets a member here and a call
+// in its phase in `Step()`.
 #pragma once
 
+#include "platform/core/lifecycle.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/result.hpp"
 #include "platform/core/routine.hpp"
+#include "platform/core/scheduler.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -38,7 +45,6 @@ class Input;
 class Project;
 class Tracking;
 class UiEvents;
-struct RoutineState;
 
 // Frame time in seconds; `time` is the start of the current frame.
 class Time {
@@ -52,7 +58,8 @@ public:
     static float realtimeSinceStartup();
 };
 
-// Raised for bad scene or bundle data; unlike handler errors it stops the run.
+// Raised when the project cannot be opened (the engine's constructor); unlike handler errors it stops
+// the run.
 class DataError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -107,62 +114,39 @@ public:
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> Roots() const;
 
-    // Routines and delayed calls.
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(uint64_t id);
-    void StopRoutinesOf(const Component& owner);
-    bool RoutineRunning(uint64_t id) const;
-    void Invoke(Component& owner, const std::string& operation, double delay, double rate);
-    void CancelInvoke(const Component& owner, const std::string* operation);
-    bool IsInvoking(const Component& owner, const std::string& operation) const;
-    // Work to run once per frame in the tween slot of phase 7 (tweening, web-request pumping).
-    void AddFrameTask(std::function<void()> task);
-    // Work that runs just before routines resume (web requests finish here, so that a routine
-    // sees its request done in the same frame).
-    void AddPump(std::function<void()> pump);
+    // Routines and delayed calls (forwarded to the scheduler).
+    RoutineHandle StartRoutine(Component& owner, Routine routine) { return scheduler_.Start(owner, std::move(routine)); }
+    void StopRoutine(uint64_t id) { scheduler_.Stop(id); }
+    void StopRoutinesOf(const Component& owner) { scheduler_.StopAllOf(owner); }
+    bool RoutineRunning(uint64_t id) const { return scheduler_.Running(id); }
+    void Invoke(Component& owner, const std::string& operation, double delay, double rate)
+    {
+        scheduler_.Invoke(owner, operation, delay, rate);
+    }
+    void CancelInvoke(const Component& owner, const std::string* operation) { scheduler_.CancelInvoke(owner, operation); }
+    bool IsInvoking(const Component& owner, const std::string& operation) const
+    {
+        return scheduler_.IsInvoking(owner, operation);
+    }
 
+    Scheduler& scheduler() { return scheduler_; }
+    Lifecycle& lifecycle() { return lifecycle_; }
     AppServices& app() { return *app_; }
     Input& input() { return *input_; }
     UiEvents& ui() { return *ui_; }
     Tracking& tracking() { return *tracking_; }
     AssetBundles& bundles() { return *bundles_; }
 
-    double time() const { return time_; }
+    double time() const { return clock_.time; }
     double frameTime() const { return options_.frameTime; }
     double fixedTime() const { return options_.fixedTime; }
-    long long frameCount() const { return frame_; }
+    long long frameCount() const { return clock_.frame; }
     const EngineOptions& options() const { return options_; }
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 
-    // Internal: called by game objects and components.
-    std::unique_ptr<GameObject> DetachRoot(GameObject& object);
-    void AttachRoot(std::unique_ptr<GameObject> object);
-    void Register(Component& component);
-    void OnActivated(GameObject& object);
-    void OnDeactivated(GameObject& object);
-    void ComponentEnabledChanged(Component& component);
-    RoutineState* CurrentRoutine() const { return currentRoutine_; }
-    void MarkSuspended(RoutineState& state);
-    RoutineHandle StartChildRoutine(RoutineState& parent, Routine routine, bool& finished);
-    void WaitForRoutine(RoutineState& waiting, uint64_t id, bool& finished);
-
 private:
-    struct Invocation;
-    struct PendingDestroy;
-
     Result<void> BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& roots);
-    void UnloadScene();
-    void DestroyNow(GameObject& object);
-    void DestroyComponentNow(Component& component);
-    void Awaken(Component& component);
-    void RunStarts();
-    void RunHook(void (Component::*hook)(), const char* name);
-    void ResumeRoutines(bool endOfFrame);
-    void ResumeState(RoutineState& state);
-    void RunInvocations();
-    void RunDestroys();
-    void Compact();
 
     EngineOptions options_;
     std::unique_ptr<Project> project_;
@@ -171,25 +155,15 @@ private:
     std::unique_ptr<UiEvents> ui_;
     std::unique_ptr<Tracking> tracking_;
     std::unique_ptr<AssetBundles> bundles_;
+    FrameClock clock_;
+    Scheduler scheduler_{clock_};
+    Lifecycle lifecycle_{scheduler_};
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_; // creation order; destroyed entries are null until compacted
-    std::vector<std::unique_ptr<RoutineState>> routines_;
-    std::vector<std::unique_ptr<Invocation>> invocations_;
-    std::vector<PendingDestroy> destroys_;
-    std::vector<std::function<void()>> frameTasks_;
-    std::vector<std::function<void()>> pumps_;
     std::string activeScene_;
     std::string pendingScene_;
     bool scenePending_ = false;
-    double time_ = 0;
     double fixedAccumulator_ = 0;
-    long long frame_ = 0;
-    uint64_t tick_ = 0;
-    uint64_t nextRoutineId_ = 1;
-    RoutineState* currentRoutine_ = nullptr;
     bool quit_ = false;
-    bool compactNeeded_ = false;
 };
 
 } // namespace engine

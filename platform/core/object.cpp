@@ -159,7 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         owned = std::move(*it);
         list.erase(it);
     } else if (self.inWorld_ && engine) {
-        owned = engine->DetachRoot(self);
+        owned = engine->lifecycle().DetachRoot(self);
     }
     if (!owned)
         return; // a loose object that nobody owns cannot move
@@ -167,7 +167,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     if (target)
         target->children_.push_back(std::move(owned));
     else if (engine)
-        engine->AttachRoot(std::move(owned));
+        engine->lifecycle().AttachRoot(std::move(owned));
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -330,6 +330,8 @@ void GameObject::RefreshActive(bool parentActive)
         bool now = above && o.activeSelf_;
         if (now != o.activeInHierarchy_) {
             o.activeInHierarchy_ = now;
+            for (auto& c : o.components_)
+                c->RefreshActiveAndEnabled();
             changed.emplace_back(&o, now);
         }
         for (auto& child : o.children_)
@@ -347,9 +349,9 @@ void GameObject::RefreshActive(bool parentActive)
         if (!o || o->activeInHierarchy_ != changed[i].second)
             continue;
         if (changed[i].second)
-            engine->OnActivated(*o);
+            engine->lifecycle().OnActivated(*o);
         else
-            engine->OnDeactivated(*o);
+            engine->lifecycle().OnDeactivated(*o);
     }
 }
 
@@ -359,12 +361,13 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component)
     raw->gameObject_ = this;
     if (!raw->type_)
         raw->type_ = Registry::Instance().Find(std::type_index(typeid(*raw)));
+    raw->RefreshActiveAndEnabled();
     components_.push_back(std::move(component));
     if (inWorld_) {
         if (Engine* engine = Engine::CurrentOrNull()) {
-            engine->Register(*raw);
+            engine->lifecycle().Register(*raw);
             if (activeInHierarchy_)
-                engine->OnActivated(*this);
+                engine->lifecycle().OnActivated(*this);
         }
     }
     return raw;
@@ -431,35 +434,45 @@ void Component::SetEnabled(bool enabled)
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    RefreshActiveAndEnabled();
     if (gameObject_ && gameObject_->inWorld_)
         if (Engine* engine = Engine::CurrentOrNull())
-            engine->ComponentEnabledChanged(*this);
+            engine->lifecycle().EnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const
+void Component::RefreshActiveAndEnabled()
 {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy_ && !destroyPending_;
+    activeAndEnabled_ = enabled_ && gameObject_ && gameObject_->activeInHierarchy_ && !destroyPending_;
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return Engine::Current().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartCoroutine(Routine routine)
+{
+    return Engine::Current().scheduler().Start(*this, std::move(routine));
+}
 
 void Component::StopCoroutine(const RoutineHandle& handle)
 {
     if (handle)
-        Engine::Current().StopRoutine(handle.id());
+        Engine::Current().scheduler().Stop(handle.id());
 }
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(*this); }
+void Component::StopAllCoroutines() { Engine::Current().scheduler().StopAllOf(*this); }
 
-void Component::Invoke(const std::string& operation, float delay) { Engine::Current().Invoke(*this, operation, delay, -1); }
+void Component::Invoke(const std::string& operation, float delay)
+{
+    Engine::Current().scheduler().Invoke(*this, operation, delay, -1);
+}
 
 void Component::InvokeRepeating(const std::string& operation, float delay, float rate)
 {
-    Engine::Current().Invoke(*this, operation, delay, rate);
+    Engine::Current().scheduler().Invoke(*this, operation, delay, rate);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelInvoke(*this, nullptr); }
-void Component::CancelInvoke(const std::string& operation) { Engine::Current().CancelInvoke(*this, &operation); }
-bool Component::IsInvoking(const std::string& operation) const { return Engine::Current().IsInvoking(*this, operation); }
+void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(*this, nullptr); }
+void Component::CancelInvoke(const std::string& operation) { Engine::Current().scheduler().CancelInvoke(*this, &operation); }
+bool Component::IsInvoking(const std::string& operation) const
+{
+    return Engine::Current().scheduler().IsInvoking(*this, operation);
+}
 
 } // namespace engine

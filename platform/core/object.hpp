@@ -23,6 +23,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class Lifecycle;
 class Routine;
 class RoutineHandle;
 struct TypeInfo;
@@ -209,6 +210,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Lifecycle;
     friend class Transform;
     friend class Component;
 
@@ -239,17 +241,20 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Enabled, on an object active in the scene, and not being destroyed.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
     bool destroyPending() const { return destroyPending_; }
 
-    // Life-cycle hooks; the defaults do nothing.
+    // Life-cycle hooks; the defaults do nothing. The frame hooks' defaults also tell the dispatcher
+    // that this type leaves them alone, so that it stops visiting the type in that phase.
+    // NOTE: an override therefore never calls `Component::Update()` (or the other three) itself.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    virtual void FixedUpdate() { idleHook_ = this; }
+    virtual void Update() { idleHook_ = this; }
+    virtual void LateUpdate() { idleHook_ = this; }
+    virtual void OnGUI() { idleHook_ = this; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Pointer hooks for the collider on this object.
@@ -279,11 +284,21 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class Lifecycle;
     friend class Registry;
+
+    // The phase lists of the life cycle (starts and the four frame hooks); see lifecycle.hpp.
+    static constexpr int kPhaseLists = 5;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    // The last component whose default frame hook ran.
+    static inline const Component* idleHook_ = nullptr;
+
+    void RefreshActiveAndEnabled();
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    size_t order_ = 0;
+    uint32_t slots_[kPhaseLists] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+    bool activeAndEnabled_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

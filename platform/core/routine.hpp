@@ -1,15 +1,21 @@
 // Routines: C++20 coroutines that the engine resumes once per frame.
 //
 // A routine is started by a component (`StartCoroutine`), runs at once up to its first wait and is
-// then owned by the engine's scheduler on behalf of that component: deactivating or destroying the
+// then kept by the engine's scheduler on behalf of that component: deactivating or destroying the
 // component's object ends it. The waits:
 //   co_await NextFrame{};              resumes in the routine phase of the next frame
 //   co_await EndOfFrame{};             resumes after this frame has been drawn
 //   co_await WaitSeconds{5};           resumes in the first frame whose time is 5 s later or more
 //   co_await WaitUntil{[&]{ ... }};    tested once per frame from the next frame on
-//   co_await ChildRoutine();           starts the child and resumes when it has ended
+//   co_await ChildRoutine();           runs the child and goes on when it has ended
 //   co_await handle;                   waits for an already started routine to end
-// An error thrown inside a routine is logged and ends that routine.
+//
+// A started routine and the children it awaits form one chain, which the scheduler knows by the
+// routine's id. An awaited child lives in its parent's frame and resumes the parent itself when it
+// ends, in the same phase; stopping the routine destroys the whole chain. An error thrown inside a
+// routine or a child is logged and ends it; a parent waiting for that child goes on. A routine awaited
+// through its handle was started on its own: stopping the routine that waits leaves it running, and
+// stopping it lets the routine that waits go on.
 #pragma once
 
 #include <coroutine>
@@ -20,21 +26,32 @@
 
 namespace engine {
 
-struct RoutineState;
+struct RoutineChain;
 
 class [[nodiscard]] Routine {
 public:
+    struct FinalAwaiter;
     struct promise_type {
-        RoutineState* state = nullptr;
+        RoutineChain* chain = nullptr;
+        // The parent awaiting this routine as a child; it resumes the parent when it ends, once the
+        // parent has suspended on it (a child that ends during its first run returns to it instead).
+        std::coroutine_handle<promise_type> continuation;
+        bool resumesParent = false;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept;
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle ending) noexcept;
+        void await_resume() const noexcept {}
+    };
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -59,7 +76,7 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-    // Awaiting a routine starts it as a child of the awaiting one.
+    // Awaiting a routine runs it as a child of the awaiting one, in the awaiting one's chain.
     struct ChildAwaiter;
     ChildAwaiter operator co_await() &&;
 
@@ -67,11 +84,15 @@ private:
     Handle handle_;
 };
 
+inline Routine::FinalAwaiter Routine::promise_type::final_suspend() noexcept { return {}; }
+
+// Owns the child for as long as the parent waits: destroying the parent's frame destroys the child.
 struct Routine::ChildAwaiter {
     Routine child;
-    bool await_ready() const noexcept { return false; }
+    RoutineChain* chain = nullptr;
+    bool await_ready() const noexcept { return !child; }
     bool await_suspend(Handle parent);
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept;
 };
 
 inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
@@ -88,7 +109,7 @@ public:
 
     struct Awaiter {
         uint64_t id;
-        bool await_ready() const noexcept;
+        bool await_ready() const noexcept { return id == 0; }
         bool await_suspend(Routine::Handle waiting);
         void await_resume() const noexcept {}
     };

@@ -77,6 +77,25 @@ TEST(TemporaryNames, SweepRemovesOnlyLeftoversOfOtherProcesses)
     fs::remove_all(folder);
 }
 
+TEST(AtomicWrites, AWriteReplacesAFileWholeOrLeavesIt)
+{
+    const fs::path folder = fs::temp_directory_path() / ("vantrel-files-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path target = folder / "M1.fun";
+    ASSERT_TRUE(WriteFileAtomic(target, std::string_view("first")).ok());
+    ASSERT_TRUE(WriteFileAtomic(target, std::string_view("second")).ok());
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+    // A target whose folder is missing fails as a value and leaves nothing behind.
+    EXPECT_FALSE(WriteFileAtomic(folder / "missing" / "x", std::string_view("y")).ok());
+    size_t files = 0;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1u);
+    fs::remove_all(folder);
+}
+
 TEST(Utf8Repair, EachMaximalInvalidSubsequenceBecomesOneReplacement)
 {
     const std::string r(kReplacementCharacter);
