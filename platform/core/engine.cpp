@@ -3,6 +3,7 @@
 #include "platform/app/app.hpp"
 #include "platform/bundle/bundle.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/object_path.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
@@ -142,19 +143,8 @@ static GameObject* FindIn(GameObject& o, std::string_view name)
 
 GameObject* Engine::Find(std::string_view name) const
 {
-    if (name.find('/') != std::string_view::npos) {
-        std::string_view path = name.front() == '/' ? name.substr(1) : name;
-        size_t slash = path.find('/');
-        std::string_view rootName = path.substr(0, slash);
-        for (const auto& root : lifecycle_.roots()) {
-            if (root->name != rootName || !root->activeInHierarchy())
-                continue;
-            Transform* t = root->transform().Find(path.substr(slash + 1));
-            if (t && t->gameObject().activeInHierarchy())
-                return &t->gameObject();
-        }
-        return nullptr;
-    }
+    if (name.find('/') != std::string_view::npos)
+        return FindByPath(lifecycle_.roots(), name.front() == '/' ? name.substr(1) : name, PathReach::ActiveOnly);
     for (const auto& root : lifecycle_.roots())
         if (GameObject* found = FindIn(*root, name))
             return found;
