@@ -85,13 +85,14 @@ void ObjectManagerVDO::Describe(TypeBuilder<ObjectManagerVDO>& t)
 
 VANTREL_COMPONENT(ObjectManagerVDO)
 
-std::string ObjectManagerVDO::BundlePath(const std::optional<std::string>& root, const std::string& assetName)
+std::string ObjectManagerVDO::BundlePath(const std::optional<std::string>& root, const std::string& assetName,
+                                         RuntimePlatform platform)
 {
     // NOTE: without a content root the bundle would be looked up relative to the working folder;
     // such a load fails instead, as does a name that could climb out of the content root.
     if (!root || root->empty() || !IsPlainName(assetName))
         return {};
-    const char* suffix = Application::platform() == RuntimePlatform::IPhonePlayer ? "_iOS" : "_Android";
+    const char* suffix = platform == RuntimePlatform::IPhonePlayer ? "_iOS" : "_Android";
     fs::path file = fs::path(*root) / assetName / (assetName + suffix + ".bundle3d");
     if (!LiesStrictlyInside(*root, file))
         return {};
@@ -111,7 +112,7 @@ void ObjectManagerVDO::Awake()
 {
     modelPos = GameObject::Find("ModelPos");
     camPos = GameObject::Find("CamPos");
-    localFile = BundlePath(SceneManager::AR_LocalPath, assetName);
+    localFile = BundlePath(SceneManager::AR_LocalPath, assetName, Application::platform());
     if (localFile.empty())
         Debug::LogWarning("Content '" + assetName + "' has no bundle path inside the content root");
     Debug::Log("Local File : " + localFile);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "media/MultimediaManager.hpp"
+#include "platform/app/app.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/ui/ui.hpp"
@@ -53,7 +54,8 @@ public:
 
     // The bundle path of a content: the content root, the content's folder and its file. Empty when
     // the root is unset or empty, or the name could leave the content root.
-    static std::string BundlePath(const std::optional<std::string>& root, const std::string& assetName);
+    static std::string BundlePath(const std::optional<std::string>& root, const std::string& assetName,
+                                  engine::RuntimePlatform platform);
     // The file a video player's url names, re-pointed into the content's "VDO" folder; empty when
     // the name taken from the url could leave that folder.
     static std::string VideoPath(const std::string& root, const std::string& assetName, const std::string& url);
