@@ -190,36 +190,31 @@ MultimediaManager* PresentShown()
 
 void SystemLock::PlayButtonClicked()
 {
-    if (isControlUI) {
-        ShowButton(pauseBtn, true);
-        ShowButton(playBtn, false);
-        ShowButton(stopBtn, true);
-        ShowButton(reModelBtn, true);
-    }
+    ShowTransport(true);
     if (MultimediaManager* vdo = PresentShown())
         vdo->Play();
 }
 
+void SystemLock::ShowTransport(bool playing)
+{
+    if (!isControlUI)
+        return;
+    ShowButton(pauseBtn, playing);
+    ShowButton(playBtn, !playing);
+    ShowButton(stopBtn, true);
+    ShowButton(reModelBtn, true);
+}
+
 void SystemLock::PauseButtonClicked()
 {
-    if (isControlUI) {
-        ShowButton(pauseBtn, false);
-        ShowButton(playBtn, true);
-        ShowButton(stopBtn, true);
-        ShowButton(reModelBtn, true);
-    }
+    ShowTransport(false);
     if (MultimediaManager* vdo = PresentShown())
         vdo->Stop();
 }
 
 void SystemLock::StopButtonClicked()
 {
-    if (isControlUI) {
-        ShowButton(pauseBtn, false);
-        ShowButton(playBtn, true);
-        ShowButton(stopBtn, true);
-        ShowButton(reModelBtn, true);
-    }
+    ShowTransport(false);
     if (MultimediaManager* vdo = PresentShown())
         vdo->Reset(false);
 }

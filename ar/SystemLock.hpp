@@ -95,6 +95,8 @@ public:
     static engine::Ref<ObjectManagerVDO> lockedBy;
 
 private:
+    // The transport buttons for playing media (pause shown) or stopped media (play shown).
+    void ShowTransport(bool playing);
     void ResetCameraPivot(engine::Vec3 euler);
     // The adjust operations move only locked 3D content.
     engine::Transform* AdjustTarget() const;
