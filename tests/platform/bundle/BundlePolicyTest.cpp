@@ -100,7 +100,9 @@ TEST_F(BundlePolicyTest, ARefusedTemplateIsAFailedLoadWithOneLineNamingFileObjec
         Json component;
         const char* reason;
     };
-    auto button = [](const char* call) { return Json::parse(std::string(R"({"type": "Button", "onClick": [)") + call + "]}"); };
+    auto button = [](const char* call) {
+        return Json::parse(std::string(R"({"type": "Button", "onClick": [)") + call + "]}");
+    };
     const Case cases[] = {
         {"a type not listed as content", {{"type", "ShellProbe"}},
          "Cube/Panel: type 'ShellProbe' is not allowed in content bundles"},
@@ -130,8 +132,8 @@ TEST_F(BundlePolicyTest, ARefusedTemplateIsAFailedLoadWithOneLineNamingFileObjec
         log.Clear();
         ShellProbe::made = 0;
         std::string name = "M1_1_Cube" + std::to_string(n++) + "_Android.bundle3d";
-        fs::path file = Bundle(name, TemplateBundle({{"Cube", CubeWith(c.component)},
-                                                     {"Other", R"({"name": "Other", "children": [{"name": "Thing"}]})"}}));
+        const char* other = R"({"name": "Other", "children": [{"name": "Thing"}]})";
+        fs::path file = Bundle(name, TemplateBundle({{"Cube", CubeWith(c.component)}, {"Other", other}}));
         EXPECT_EQ(Load(file, "Cube"), nullptr);
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(Errors(name), 1u) << FirstLine();
