@@ -142,6 +142,23 @@ TEST_F(BundlePolicyTest, ARefusedTemplateIsAFailedLoadWithOneLineNamingFileObjec
     }
 }
 
+// The data check keeps bindings from naming outside objects; the built tree is checked once more
+// for any reference that leaves it, whatever field holds it.
+TEST_F(BundlePolicyTest, ABuiltTreeHoldingAReferenceToAnOutsideObjectIsRefused)
+{
+    GameObject* outside = engine->CreateGameObject("Hub");
+    GameObject tree("Cube");
+    auto* button = static_cast<Button*>(tree.AddComponent(Registry::Instance().Create("Button")));
+    button->onClick.calls.push_back(PersistentCall{.target = Ref<Object>(&tree), .operation = "SetActive"});
+    EXPECT_TRUE(CheckTemplateReferences(tree).ok());
+
+    button->onClick.calls.push_back(PersistentCall{.target = Ref<Object>(outside), .operation = "SetActive"});
+    auto refused = CheckTemplateReferences(tree);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("Cube: a reference to Hub leaves the template"), std::string::npos)
+        << refused.error().message;
+}
+
 TEST_F(BundlePolicyTest, AFamilyAdmitsItsImplementationsAndAListedTypeOnlyItself)
 {
     Registry& r = Registry::Instance();
