@@ -99,6 +99,8 @@ Result<void> CheckCall(const Json& call, const std::set<std::string>& paths, con
 }
 
 // The bindings anywhere in a component's fields, also in lists of records.
+// NOTE: a binding is known by the keys the event-list reader requires ("target" and "operation");
+// a record that happened to carry both is held to the same rule, which only ever refuses more.
 Result<void> CheckCallsIn(const Json& component, const std::string& typeName, const std::set<std::string>& paths,
                           const std::string& path)
 {
