@@ -1,5 +1,7 @@
 #include "platform/bundle/bundle.hpp"
 
+#include "platform/bundle/policy.hpp"
+
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
@@ -369,10 +371,15 @@ Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string
         return MakeError(label + ": expected one object");
     if (auto r = CheckTree(data, limits_); !r)
         return MakeError(label + ": refused: " + r.error().message);
+    // Before anything of the template is made: a refused type is never even constructed.
+    if (auto r = CheckTemplateData(data); !r)
+        return MakeError(it->second + ": " + r.error().message);
     AssetResolver resolver = [this](const std::string& path) { return LoadFile(path); };
     auto built = BuildObjects(Json::array({data}), label, resolver);
     if (!built)
         return built.error();
+    if (auto r = CheckTemplateReferences(*built->front()); !r)
+        return MakeError(it->second + ": " + r.error().message);
     return std::move(built->front());
 }
 

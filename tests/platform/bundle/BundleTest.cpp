@@ -6,11 +6,9 @@
 #include "platform/core/text.hpp"
 #include "platform/ui/ui.hpp"
 
-#include "../../support/AppFixture.hpp"
+#include "BundleFiles.hpp"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <zip.h>
 
 #include <random>
 
@@ -19,46 +17,11 @@ using testing_support::FreshFolder;
 using testing_support::ReadText;
 using testing_support::TempProject;
 using testing_support::WriteText;
+using namespace bundle_files;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-using Entries = std::vector<std::pair<std::string, Bytes>>;
-
-Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-Bytes Png(int width, int height, uint8_t shade)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_GRAY;
-    Bytes pixels(static_cast<size_t>(width * height), shade);
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-    out.resize(size);
-    return out;
-}
-
-void WriteZip(const fs::path& file, const Entries& entries, bool compress = true)
-{
-    int error = 0;
-    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-        zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE);
-        ASSERT_GE(index, 0) << name;
-        if (!compress)
-            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
 
 const char* cubeTemplate = R"({
   "name": "Cube", "transform": {"position": [1, 2, 3]},
@@ -75,60 +38,7 @@ Entries CubeBundle()
             {"textures/logo.png", Png(4, 2, 200)}};
 }
 
-class BundleTest : public testing::Test {
-protected:
-    void SetUp() override { Start({}); }
-    void TearDown() override
-    {
-        engine.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
-    void Start(std::map<std::string, std::string> settings, const fs::path& project = {})
-    {
-        engine.reset();
-        EngineOptions options;
-        options.settings = std::move(settings);
-        options.projectRoot = project;
-        engine = std::make_unique<Engine>(options);
-    }
-    fs::path Bundle(const std::string& name, const Entries& entries, bool compress = true)
-    {
-        fs::path file = folder / name;
-        WriteZip(file, entries, compress);
-        return file;
-    }
-    // Runs frames until the request is done; the number of frames it took.
-    template <typename Request>
-    int Await(const Request& request, int limit = 1000)
-    {
-        int frames = 0;
-        while (!request->isDone() && frames < limit) {
-            EXPECT_TRUE(engine->Step().ok());
-            ++frames;
-        }
-        EXPECT_TRUE(request->isDone()) << "never done";
-        return frames;
-    }
-    std::shared_ptr<AssetBundle> Open(const fs::path& file)
-    {
-        auto request = AssetBundle::LoadFromFileAsync(file.string());
-        Await(request);
-        return request->assetBundle();
-    }
-    size_t Errors(const std::string& text) const
-    {
-        size_t n = 0;
-        for (const auto& e : log.entries)
-            n += e.level == LogLevel::Error && e.text.find(text) != std::string::npos;
-        return n;
-    }
-
-    fs::path folder = FreshFolder("vantrel-bundles");
-    std::unique_ptr<Engine> engine;
-    MemoryLogSink log;
-};
+using BundleTest = bundle_files::BundleFixture;
 
 TEST_F(BundleTest, OpeningReadsTheFileInSlicesWithRisingProgress)
 {
@@ -474,6 +384,23 @@ TEST_F(BundleTest, ATemplateNestedTooDeepIsRefused)
     Await(load);
     EXPECT_EQ(load->asset(), nullptr);
     EXPECT_EQ(Errors("nested deeper than 64"), 1u);
+}
+
+TEST_F(BundleTest, ATemplateWithTooManyObjectsIsRefused)
+{
+    Json children = Json::array();
+    for (int i = 0; i < 10; ++i)
+        children.push_back(Json{{"name", "Leaf" + std::to_string(i)}});
+    Json wide{{"name", "Wide"}, {"children", children}};
+    engine->bundles().limits.maxObjects = 10;
+    auto bundle = Open(Bundle("wide.bundle3d", TemplateBundle({{"Wide", wide.dump()}})));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Wide");
+    Await(load);
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(Errors("wide.bundle3d"), 1u);
+    EXPECT_EQ(Errors("more than 10 objects"), 1u) << FirstLine();
 }
 
 TEST_F(BundleTest, TheBundleScriptMakesABundleTheEngineOpens)

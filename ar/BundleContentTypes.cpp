@@ -1,0 +1,21 @@
+// The app's types that a downloaded content bundle may make: what a marker content is built of
+// (its media manager and the media, gesture, label and activity components). Everything else of
+// the app stays out of bundles: scene flow, downloads, version keepers, registration, likes,
+// counters and developer probes, and the AR screen's own hub, content managers, status handlers
+// and focus request. A new content component joins here by name, once it is registered.
+#include "platform/bundle/policy.hpp"
+
+namespace vantrel {
+
+namespace {
+
+const bool allowed = [] {
+    // Every implementation of the media interface is a content root's manager.
+    engine::AllowFamilyInBundles("MultimediaManager");
+    engine::AllowInBundles({"ReferAnimationSending", "ChangeSound"});
+    return true;
+}();
+
+} // namespace
+
+} // namespace vantrel

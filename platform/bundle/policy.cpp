@@ -1,0 +1,196 @@
+#include "platform/bundle/policy.hpp"
+
+#include "platform/core/scene_data.hpp"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Policy {
+    // The engine's primitives that marker content is built from. Image targets are not among them:
+    // markers belong to the AR screen, never to its content. Renderers, colliders, bodies and
+    // animation join this list when the engine has them.
+    std::set<std::string, std::less<>> exact{
+        "Canvas",   "CanvasGroup", "Graphic",  "Text",   "Image",  "RawImage",    "Selectable",
+        "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "Camera", "AudioSource",
+        "VideoPlayer",
+    };
+    std::set<std::string, std::less<>> families;
+};
+
+Policy& ThePolicy()
+{
+    static Policy policy;
+    return policy;
+}
+
+Error Refuse(const std::string& path, const std::string& what) { return MakeError(path + ": " + what); }
+
+struct ObjectAt {
+    const Json* data;
+    std::string path;
+};
+
+// Every object of a template with its path, parents before children, in document order. The
+// builder names an object the same way; the depth was bounded before this runs.
+std::vector<ObjectAt> ObjectsOf(const Json& root)
+{
+    std::vector<ObjectAt> objects;
+    std::vector<std::pair<const Json*, std::string>> stack{{&root, ""}};
+    while (!stack.empty()) {
+        auto [node, parent] = stack.back();
+        stack.pop_back();
+        if (!node->is_object())
+            continue;
+        std::string name = "GameObject";
+        if (auto it = node->find("name"); it != node->end() && it->is_string())
+            name = it->get<std::string>();
+        std::string path = parent.empty() ? name : parent + "/" + name;
+        objects.push_back({node, path});
+        if (auto it = node->find("children"); it != node->end() && it->is_array())
+            for (auto child = it->rbegin(); child != it->rend(); ++child)
+                stack.push_back({&*child, path});
+    }
+    return objects;
+}
+
+bool IsCall(const Json& v)
+{
+    return v.is_object() && v.contains("target") && v.contains("operation") && v["operation"].is_string();
+}
+
+// A binding's target and its object arguments must be objects of this template, named by path.
+Result<void> CheckCall(const Json& call, const std::set<std::string>& paths, const std::string& where)
+{
+    const Json& target = call["target"];
+    if (!target.is_string())
+        return MakeError(where + ": a binding target must name an object of the template by its path");
+    if (!paths.contains(target.get<std::string>()))
+        return MakeError(where + ": binding target '" + target.get<std::string>() + "' is not inside the template");
+    if (auto it = call.find("component"); it != call.end() && it->is_string()) {
+        const TypeInfo* type = Registry::Instance().FindType(it->get<std::string>());
+        if (type && type->component && !AllowedInBundles(*type))
+            return MakeError(where + ": binding to type '" + type->name + "' is not allowed in content bundles");
+    }
+    std::vector<const Json*> args;
+    if (auto it = call.find("argument"); it != call.end())
+        args.push_back(&*it);
+    if (auto it = call.find("args"); it != call.end() && it->is_array())
+        for (const auto& a : *it)
+            args.push_back(&a);
+    for (const Json* a : args) {
+        if (!a->is_object() || a->contains("asset"))
+            continue;
+        if (a->contains("$ref"))
+            return MakeError(where + ": a binding argument must name an object of the template by its path");
+        if (auto it = a->find("object"); it != a->end()) {
+            if (!it->is_string())
+                return MakeError(where + ": a binding argument must name an object of the template by its path");
+            if (!it->get<std::string>().empty() && !paths.contains(it->get<std::string>()))
+                return MakeError(where + ": binding argument '" + it->get<std::string>() +
+                                 "' is not inside the template");
+        }
+    }
+    return {};
+}
+
+// The bindings anywhere in a component's fields, also in lists of records.
+// NOTE: a binding is known by the keys the event-list reader requires ("target" and "operation");
+// a record that happened to carry both is held to the same rule, which only ever refuses more.
+Result<void> CheckCallsIn(const Json& component, const std::string& typeName, const std::set<std::string>& paths,
+                          const std::string& path)
+{
+    for (auto field = component.begin(); field != component.end(); ++field) {
+        if (field.key() == "type" || field.key() == "enabled")
+            continue;
+        std::string where = path + ": " + typeName + "." + field.key();
+        std::vector<const Json*> stack{&field.value()};
+        while (!stack.empty()) {
+            const Json* v = stack.back();
+            stack.pop_back();
+            if (IsCall(*v)) {
+                if (auto r = CheckCall(*v, paths, where); !r)
+                    return r;
+            } else if (v->is_structured()) {
+                for (const auto& element : *v)
+                    stack.push_back(&element);
+            }
+        }
+    }
+    return {};
+}
+
+void Gather(const GameObject& object, std::set<const Object*>& inside)
+{
+    inside.insert(&object);
+    inside.insert(&object.transform());
+    for (const auto& c : object.components())
+        inside.insert(c.get());
+    for (const auto& child : object.children())
+        Gather(*child, inside);
+}
+
+} // namespace
+
+void AllowInBundles(std::initializer_list<std::string_view> typeNames)
+{
+    for (auto name : typeNames)
+        ThePolicy().exact.emplace(name);
+}
+
+void AllowFamilyInBundles(std::string_view baseTypeName) { ThePolicy().families.emplace(baseTypeName); }
+
+bool AllowedInBundles(const TypeInfo& type)
+{
+    const Policy& policy = ThePolicy();
+    if (policy.exact.contains(type.name))
+        return true;
+    for (const TypeInfo* t = &type; t; t = t->base)
+        if (policy.families.contains(t->name))
+            return true;
+    return false;
+}
+
+Result<void> CheckTemplateData(const Json& templateRoot)
+{
+    std::vector<ObjectAt> objects = ObjectsOf(templateRoot);
+    std::set<std::string> paths;
+    for (const auto& o : objects)
+        paths.insert(o.path);
+    for (const auto& [data, path] : objects) {
+        auto list = data->find("components");
+        if (list == data->end() || !list->is_array())
+            continue;
+        for (const auto& c : *list) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                continue; // the builder refuses it with its own message
+            std::string typeName = c["type"].get<std::string>();
+            const TypeInfo* type = Registry::Instance().Find(typeName);
+            if (!type)
+                return Refuse(path, "unknown component type '" + typeName + "'");
+            if (!AllowedInBundles(*type))
+                return Refuse(path, "type '" + typeName + "' is not allowed in content bundles");
+            if (auto r = CheckCallsIn(c, typeName, paths, path); !r)
+                return r;
+        }
+    }
+    return {};
+}
+
+Result<void> CheckTemplateReferences(const GameObject& root)
+{
+    std::set<const Object*> inside;
+    Gather(root, inside);
+    WriteContext written;
+    WriteObjectTree(root, written);
+    for (const Object* referenced : written.refs)
+        if (referenced && !inside.contains(referenced))
+            return Refuse(root.name, "a reference to " + referenced->DebugName() + " leaves the template");
+    return {};
+}
+
+} // namespace engine

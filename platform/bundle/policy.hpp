@@ -1,0 +1,46 @@
+// What a content bundle may make. Bundles are downloaded files, so a template may hold only the
+// types that marker content is made of, and its bindings may reach only its own objects.
+//
+// The policy is an allow-list of registered type names: a type that nobody listed is refused, so
+// a component added to the app later stays out of bundles until someone decides it is content.
+// The engine lists its own primitives (canvas and widgets, camera, audio source, video player);
+// the app lists its content types from one file of its own (ar/BundleContentTypes.cpp) through
+// `AllowInBundles` and `AllowFamilyInBundles`, both called from static initialisers.
+//
+// A template is checked twice before it is handed to anyone:
+//   - its data, before any of its objects or components is made (`CheckTemplateData`): every
+//     component type is allowed, and every binding targets an object of the template's own tree
+//     through a type that is allowed;
+//   - the built tree, before it leaves the bundle (`CheckTemplateReferences`): no reference from
+//     it, whatever field holds it, points to an object outside the tree.
+// Building runs no hook, so nothing of a refused template has run when it is refused.
+#pragma once
+
+#include "platform/core/codecs.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/result.hpp"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace engine {
+
+// Allows these exact types in bundles; their subclasses are not allowed by this.
+void AllowInBundles(std::initializer_list<std::string_view> typeNames);
+// Allows a type and every type whose base chain reaches it (a content interface whose
+// implementations are all content).
+void AllowFamilyInBundles(std::string_view baseTypeName);
+
+// Whether a bundle may make a component of this type.
+bool AllowedInBundles(const TypeInfo& type);
+
+// Checks a template's data (one object in the scene format) before it is built. The error names
+// the object path and what was refused: "Cube/Panel: type 'LoadFile' is not allowed in content
+// bundles".
+Result<void> CheckTemplateData(const Json& templateRoot);
+
+// Checks that every reference held by the tree's components points into the tree.
+Result<void> CheckTemplateReferences(const GameObject& root);
+
+} // namespace engine
