@@ -268,8 +268,12 @@ Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimi
         return manifestBytes.error();
     if (manifestBytes->size() > limits.maxManifestBytes)
         return MakeError("refused: bundle.json of more than " + std::to_string(limits.maxManifestBytes) + " bytes");
-    Json manifest = Json::parse(manifestBytes->begin(), manifestBytes->end(), nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object())
+    auto parsedManifest = ParseDataText(
+        std::string_view(reinterpret_cast<const char*>(manifestBytes->data()), manifestBytes->size()), "bundle.json");
+    if (!parsedManifest)
+        return parsedManifest.error();
+    Json manifest = std::move(*parsedManifest);
+    if (!manifest.is_object())
         return MakeError("bundle.json: not a JSON object");
     if (!manifest.contains("format") || manifest["format"] != 1)
         return MakeError("bundle.json: expected \"format\": 1");
@@ -366,8 +370,15 @@ Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string
     auto bytes = Extract(it->second);
     if (!bytes)
         return bytes.error();
-    Json data = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (data.is_discarded() || !data.is_object())
+    // Each object level of a template takes two levels of brackets (the object and its "children"),
+    // and its fields a few more; the tree's own depth bound is checked once the text is parsed.
+    const size_t maxDepth = 2 * static_cast<size_t>(limits_.maxTreeDepth) + 16;
+    auto parsed = ParseDataText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), label,
+                                maxDepth);
+    if (!parsed)
+        return parsed.error();
+    Json data = std::move(*parsed);
+    if (!data.is_object())
         return MakeError(label + ": expected one object");
     if (auto r = CheckTree(data, limits_); !r)
         return MakeError(label + ": refused: " + r.error().message);

@@ -90,10 +90,10 @@ static bool NestsDeeperThan(std::string_view text, size_t limit)
     return false;
 }
 
-Result<Json> ParseDataText(std::string_view text, const std::string& label)
+Result<Json> ParseDataText(std::string_view text, const std::string& label, size_t maxDepth)
 {
-    if (NestsDeeperThan(text, kDataMaxDepth))
-        return MakeError(label + ": nested deeper than " + std::to_string(kDataMaxDepth) + " levels");
+    if (NestsDeeperThan(text, maxDepth))
+        return MakeError(label + ": nested deeper than " + std::to_string(maxDepth) + " levels");
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded())
         return MakeError(label + ": not valid JSON");

@@ -79,8 +79,8 @@ private:
 inline constexpr size_t kDataMaxDepth = 128;
 
 // Parses a data text; errors name `label`. Every text read as project, scene or bundle data comes
-// through here.
-Result<Json> ParseDataText(std::string_view text, const std::string& label);
+// through here. A reader whose own bound on objects allows deeper texts passes its `maxDepth`.
+Result<Json> ParseDataText(std::string_view text, const std::string& label, size_t maxDepth = kDataMaxDepth);
 Result<Json> ReadJsonFile(const std::filesystem::path& file, const std::string& label);
 // Replaces every "${NAME}" in the texts of a document.
 Result<void> SubstituteSettings(Json& document, const Settings& settings, const std::string& label);

@@ -47,7 +47,8 @@ void Image::Describe(TypeBuilder<Image>& t)
     t.Base<Graphic>()
         .Field("sprite", &Image::sprite)
         .Field("fillAmount", &Image::fillAmount)
-        .Field("type", &Image::type)
+        // "type" names the component itself in scene data, so the image type is "imageType" there.
+        .Field("imageType", &Image::type)
         .Field("preserveAspect", &Image::preserveAspect);
 }
 

@@ -87,12 +87,12 @@ TEST_F(BundlePolicyTest, NoComponentOfTheAppShellIsAllowedInBundles)
 TEST_F(BundlePolicyTest, AContentNameThatIsNotAPlainNameHasNoBundlePath)
 {
     const std::string root = (folder / "M1").string();
-    EXPECT_EQ(vantrel::ObjectManagerVDO::BundlePath(root, "M1_1_Cube"),
+    EXPECT_EQ(vantrel::ObjectManagerVDO::BundlePath(root, "M1_1_Cube", engine::RuntimePlatform::Android),
               (folder / "M1" / "M1_1_Cube" / "M1_1_Cube_Android.bundle3d").string());
     const std::vector<std::string> names{"", ".", "..", "../M1_1_Cube", "a/b", "/etc", "a\\b", std::string("a\0b", 3)};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(vantrel::ObjectManagerVDO::BundlePath(root, name), "");
+        EXPECT_EQ(vantrel::ObjectManagerVDO::BundlePath(root, name, engine::RuntimePlatform::Android), "");
     }
 }
 

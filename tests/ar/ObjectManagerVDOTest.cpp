@@ -21,6 +21,7 @@ namespace {
 // A media manager that records the calls the AR screen makes.
 class CountingManager : public vantrel::MultimediaManager {
 public:
+    static void Describe(engine::TypeBuilder<CountingManager>& t) { t.Base<vantrel::MultimediaManager>(); }
     static std::vector<std::string> calls;
     void ResetToStandby() override { calls.push_back("ResetToStandby"); }
     void Play() override { calls.push_back("Play"); }

@@ -386,6 +386,22 @@ TEST_F(BundleTest, ATemplateNestedTooDeepIsRefused)
     EXPECT_EQ(Errors("nested deeper than 64"), 1u);
 }
 
+TEST_F(BundleTest, BracketsNestedTenThousandsDeepAreRefusedBeforeTheyAreParsed)
+{
+    const std::string brackets = std::string(20000, '[') + std::string(20000, ']');
+    const std::string deepField = R"({"name": "A", "components": [{"type": "Text", "text": )" + brackets + "}]}";
+    auto bundle = Open(Bundle("brackets.bundle3d", {{"bundle.json", Of(R"({"format": 1, "templates": {"A": "A.json"}})")},
+                                                     {"A.json", Of(deepField)}}));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("A");
+    Await(load);
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(Errors("nested deeper than"), 1u);
+
+    auto manifest = Open(Bundle("manifest.bundle3d", {{"bundle.json", Of(R"({"format": 1, "templates": )" + brackets + "}")}}));
+    EXPECT_FALSE(manifest);
+}
+
 TEST_F(BundleTest, ATemplateWithTooManyObjectsIsRefused)
 {
     Json children = Json::array();

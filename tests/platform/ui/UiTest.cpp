@@ -45,3 +45,18 @@ TEST_F(UiTest, ui_controls_raise_their_events_only_on_a_change)
     EXPECT_FALSE(button->Press());
     EXPECT_EQ(clicks, 0);
 }
+
+TEST_F(UiTest, a_copy_of_an_image_keeps_its_image_type)
+{
+    Engine engine;
+    auto* object = engine.CreateGameObject("Picture");
+    auto* image = object->AddComponent<Image>();
+    image->type = 3;
+    image->fillAmount = 0.25f;
+    GameObject* copy = engine.Instantiate(*object);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<Image>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->type, 3);
+    EXPECT_FLOAT_EQ(copied->fillAmount, 0.25f);
+}
