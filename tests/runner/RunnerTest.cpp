@@ -1,4 +1,4 @@
-#include "runner/Runner.hpp"
+#include "RunScript.hpp"
 
 #include "../support/AppFixture.hpp"
 #include "../support/AppStatics.hpp"
@@ -14,23 +14,6 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunScript(const TempProject& project, const fs::path& data, const std::string& script,
-            std::vector<std::string> extra = {})
-{
-    std::vector<std::string> args{"run", "--project", project.root.string(), "--data", data.string(), "--script", "-"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    int status = vantrel::RunnerMain(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class RunnerTest : public ::testing::Test {
 protected:
@@ -60,7 +43,12 @@ TEST_F(RunnerTest, help_lists_every_command)
                                 "dump [PATH]", "scene", "prefs", "pref KEY VALUE", "expect scene NAME",
                                 "expect log TEXT", "expect active PATH", "expect inactive PATH",
                                 "expect text PATH TEXT", "expect pref KEY VALUE", "expect file PATH", "wait log TEXT",
-                                "wait scene NAME", "wait text PATH TEXT", "quit"})
+                                "wait scene NAME", "wait text PATH TEXT", "quit", "marker PATH STATUS [INFO]",
+                                "marker found PATH", "marker lost PATH", "expect field PATH COMPONENT FIELD VALUE",
+                                "expect static TYPE.NAME VALUE", "expect layer PATH LAYER", "expect parent PATH PARENT",
+                                "expect pose PATH local|world position|euler|scale X Y Z",
+                                "expect enabled PATH COMPONENT true|false", "wait field PATH COMPONENT FIELD VALUE",
+                                "focus=ok|refuse", "bundle.slice=BYTES", "screen=WIDTHxHEIGHT", "layer.N=NAME"})
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
 }
 
@@ -79,8 +67,10 @@ TEST_F(RunnerTest, a_script_drives_the_app_and_exit_status_tells_the_outcome)
         {"press Canvas/Nowhere\n", 1, "-:1: no object at 'Canvas/Nowhere' in scene 'Main'"},
         {"jump 3\n", 2, "-:1: unknown command 'jump'"},
         {"frames many\n", 2, "-:1: expected a whole number, got 'many'"},
-        {"wait for it\n", 2, "-:1: wait: expected log, scene or text, got 'for'"},
-        {"expect\n", 2, "-:1: expect: expected scene, log, active, inactive, text, pref or file"},
+        {"wait for it\n", 2, "-:1: wait: expected log, scene, text or field, got 'for'"},
+        {"expect\n", 2,
+         "-:1: expect: expected scene, log, active, inactive, text, pref, file, field, static, layer, parent, pose "
+         "or enabled"},
         {"expect text Canvas/Title\n", 2, "-:1: expect text: expected 2 argument(s)"},
         {"pref Poll true\nexpect pref Poll true\nexpect pref Poll false\n", 1,
          "-:3: expected preference 'Poll' = 'false', found 'true'"},
