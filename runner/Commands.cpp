@@ -23,9 +23,10 @@ constexpr std::array kCommands{
     Command{"call", "call PATH COMPONENT OPERATION [ARG]", 3, "run a public operation as a binding would", RunCall},
     Command{"marker", "marker PATH STATUS [INFO]", 2,
             "the tracker reports STATUS (no_pose, limited, detected, tracked or\n"
-            "extended_tracked, in either case) with INFO (normal, unknown,\n"
-            "initializing, excessive_motion, insufficient_features, relocalizing\n"
-            "or a number; default normal) for the image target at PATH; runs a frame",
+            "extended_tracked, in either case, or 0..4) with INFO (normal,\n"
+            "unknown, initializing, excessive_motion, insufficient_features,\n"
+            "relocalizing or a number; default normal) for the image target at\n"
+            "PATH; runs a frame",
             RunMarker},
     Command{"marker found", "marker found PATH", 1, "the same as marker PATH tracked", RunMarkerFound},
     Command{"marker lost", "marker lost PATH", 1, "the same as marker PATH no_pose", RunMarkerLost},

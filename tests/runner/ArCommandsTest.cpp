@@ -139,6 +139,12 @@ TEST_F(ArCommandsTest, a_wait_for_a_field_that_never_holds_fails_with_the_last_v
     });
 }
 
+TEST_F(ArCommandsTest, scene_data_cannot_set_a_read_only_property)
+{
+    project.Scene("Main", R"([{"name": "Speaker", "components": [{"type": "AudioSource", "isPlaying": true}]}])");
+    Check({{"frames 1\n", 2, "scenes/Main.json: Speaker: AudioSource: unknown field 'isPlaying' on AudioSource"}});
+}
+
 TEST_F(ArCommandsTest, expect_static_reads_a_registered_static_as_text)
 {
     Check({
