@@ -168,7 +168,7 @@ TEST_F(ArCommandsTest, expect_layer_covers_the_whole_subtree_and_names_the_first
     });
 }
 
-TEST_F(ArCommandsTest, expect_parent_and_expect_enabled)
+TEST_F(ArCommandsTest, expect_parent_names_a_parent_or_none_and_expect_enabled_reads_a_component_flag)
 {
     Check({
         {"expect parent Content/Hidden/Deep Content/Hidden\nexpect parent Content none\n"
