@@ -21,6 +21,15 @@ constexpr std::array kCommands{
             "next frame; runs that frame",
             RunKey},
     Command{"call", "call PATH COMPONENT OPERATION [ARG]", 3, "run a public operation as a binding would", RunCall},
+    Command{"marker", "marker PATH STATUS [INFO]", 2,
+            "the tracker reports STATUS (no_pose, limited, detected, tracked or\n"
+            "extended_tracked, in either case, or 0..4) with INFO (normal,\n"
+            "unknown, initializing, excessive_motion, insufficient_features,\n"
+            "relocalizing or a number; default normal) for the image target at\n"
+            "PATH; runs a frame",
+            RunMarker},
+    Command{"marker found", "marker found PATH", 1, "the same as marker PATH tracked", RunMarkerFound},
+    Command{"marker lost", "marker lost PATH", 1, "the same as marker PATH no_pose", RunMarkerLost},
     Command{"wait log", "wait log TEXT", 1,
             "run frames until a log line containing TEXT is written (since the\n"
             "previous wait; at most 20 s of wall time, for replies of real servers)",
@@ -31,6 +40,11 @@ constexpr std::array kCommands{
             "run frames until the object at PATH shows TEXT, printing each text it\n"
             "shows meanwhile (at most 20 s of wall time)",
             RunWaitText},
+    Command{"wait field", "wait field PATH COMPONENT FIELD VALUE", 4,
+            "run frames until the field or property holds VALUE (compared as\n"
+            "expect field does; at most 20 s of wall time, then the failure shows\n"
+            "the last value)",
+            RunWaitField},
     Command{"dump", "dump [PATH]", 0, "print the tree (or the subtree at PATH) with active flags and texts", RunDump},
     Command{"scene", "scene", 0, "print the current scene's name", RunScene},
     Command{"prefs", "prefs", 0, "print the preferences", RunPrefs},
@@ -48,6 +62,30 @@ constexpr std::array kCommands{
             "the object at PATH shows TEXT (a text, input field or drop-down)", RunExpectText},
     Command{"expect pref", "expect pref KEY VALUE", 2, "the preference KEY holds VALUE", RunExpectPref},
     Command{"expect file", "expect file PATH", 1, "the file PATH (relative to the data root) exists", RunExpectFile},
+    Command{"expect field", "expect field PATH COMPONENT FIELD VALUE", 4,
+            "the field or read-only property FIELD of the COMPONENT on the object\n"
+            "at PATH holds VALUE: numbers within 1e-4, true or false, texts exactly,\n"
+            "references as an object path or none, lists and records as JSON\n"
+            "([1, 2.5, \"A/B\", null])",
+            RunExpectField},
+    Command{"expect static", "expect static TYPE.NAME VALUE", 2,
+            "the registered static TYPE.NAME (e.g. SystemLock.isLock) holds VALUE\n"
+            "(numbers within 1e-4, handles as an object path or none)",
+            RunExpectStatic},
+    Command{"expect layer", "expect layer PATH LAYER", 2,
+            "the object at PATH and every object below it, inactive ones too, are\n"
+            "on LAYER (a number 0..31 or a layer's name)",
+            RunExpectLayer},
+    Command{"expect parent", "expect parent PATH PARENT", 2,
+            "the parent of the object at PATH is the object at path PARENT (none:\n"
+            "it is a root)",
+            RunExpectParent},
+    Command{"expect pose", "expect pose PATH local|world position|euler|scale X Y Z", 6,
+            "the object's local or world position, Euler angles (degrees, modulo\n"
+            "360) or scale is (X, Y, Z) within 1e-3",
+            RunExpectPose},
+    Command{"expect enabled", "expect enabled PATH COMPONENT true|false", 3,
+            "the COMPONENT on the object at PATH is enabled (true) or not (false)", RunExpectEnabled},
     Command{"quit", "quit", 0, "end the run", RunQuit},
 };
 
@@ -78,14 +116,7 @@ const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWo
 {
     bool family = false;
     for (const Command& c : kCommands) {
-        if (!IsFamilyMember(c)) {
-            if (c.name == words[0]) {
-                *nameWords = 1;
-                return &c;
-            }
-            continue;
-        }
-        if (FirstWord(c.name) != words[0])
+        if (!IsFamilyMember(c) || FirstWord(c.name) != words[0])
             continue;
         family = true;
         if (words.size() > 1 && c.name.substr(words[0].size() + 1) == words[1]) {
@@ -93,6 +124,11 @@ const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWo
             return &c;
         }
     }
+    for (const Command& c : kCommands)
+        if (c.name == words[0]) {
+            *nameWords = 1;
+            return &c;
+        }
     if (!family)
         return nullptr;
     std::string message = words[0] + ": expected " + Members(words[0]);

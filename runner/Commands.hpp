@@ -2,7 +2,7 @@
 // (runner/Commands.cpp), from which the run dispatches a line and `vantrel --help` lists them.
 //
 // A new command is one entry in that table and its handler, written in the file of its area:
-// CommandsFrames.cpp (frames and time), CommandsWidgets.cpp (widgets and input),
+// CommandsFrames.cpp (frames and time), CommandsWidgets.cpp (widgets, input and marker reports),
 // CommandsChecks.cpp (expectations and waits), CommandsInspect.cpp (dump, scene, preferences).
 #pragma once
 
@@ -27,7 +27,8 @@ struct Command {
 std::span<const Command> Commands();
 
 // The command a line's words name, and how many words that name takes; none for an unknown
-// command (a usage error with its message is raised for an unknown member of a family).
+// command (a usage error with its message is raised for an unknown member of a family). A family's
+// member wins over a one-word command of the family's name ("marker found" over "marker").
 const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWords);
 
 // The commands part of `vantrel --help`.
@@ -46,11 +47,15 @@ void RunSlide(Session&, const Arguments&);
 void RunChoose(Session&, const Arguments&);
 void RunKey(Session&, const Arguments&);
 void RunCall(Session&, const Arguments&);
+void RunMarker(Session&, const Arguments&);
+void RunMarkerFound(Session&, const Arguments&);
+void RunMarkerLost(Session&, const Arguments&);
 
 // Expectations and waits.
 void RunWaitLog(Session&, const Arguments&);
 void RunWaitScene(Session&, const Arguments&);
 void RunWaitText(Session&, const Arguments&);
+void RunWaitField(Session&, const Arguments&);
 void RunExpectScene(Session&, const Arguments&);
 void RunExpectLog(Session&, const Arguments&);
 void RunExpectActive(Session&, const Arguments&);
@@ -58,6 +63,12 @@ void RunExpectInactive(Session&, const Arguments&);
 void RunExpectText(Session&, const Arguments&);
 void RunExpectPref(Session&, const Arguments&);
 void RunExpectFile(Session&, const Arguments&);
+void RunExpectField(Session&, const Arguments&);
+void RunExpectStatic(Session&, const Arguments&);
+void RunExpectLayer(Session&, const Arguments&);
+void RunExpectParent(Session&, const Arguments&);
+void RunExpectPose(Session&, const Arguments&);
+void RunExpectEnabled(Session&, const Arguments&);
 
 // Inspection.
 void RunDump(Session&, const Arguments&);

@@ -1,9 +1,11 @@
 // Widgets and input: each acts as a finger or a key would, in the pointer or input phase of the
-// next frame, and runs that frame.
+// next frame, and runs that frame. Marker reports stand in for the camera: the tracker delivers
+// them in the next frame, right after its start hooks.
 #include "runner/Commands.hpp"
 
 #include "platform/core/registry.hpp"
 #include "platform/input/input.hpp"
+#include "platform/tracking/tracking.hpp"
 
 #include <cmath>
 #include <limits>
@@ -62,13 +64,7 @@ void RunKey(Session& session, const Arguments& args)
 
 void RunCall(Session& session, const Arguments& args)
 {
-    GameObject* object = session.Resolve(args[0]);
-    const TypeInfo* type = Registry::Instance().Find(args[1]);
-    if (!type)
-        Usage("call: unknown component type '" + args[1] + "'");
-    Component* component = object->GetComponent(*type);
-    if (!component)
-        Fail("call: no " + args[1] + " on '" + args[0] + "'");
+    Component* component = session.ComponentAt(args[0], args[1], "call");
     std::vector<Value> values;
     if (args.size() > 3)
         values.emplace_back(args.Rest(3));
@@ -76,6 +72,48 @@ void RunCall(Session& session, const Arguments& args)
     RunGuarded(args[1] + "." + args[2], [&] { result = CallOperation(*component, args[2], values); });
     if (!result)
         Usage("call: " + result.error().message);
+}
+
+namespace {
+
+// A report for a path that carries no image target is a data error of the script's line.
+void ReportMarker(Session& session, const std::string& path, TrackingStatus status, int info)
+{
+    if (auto injected = session.engine.tracking().Inject(path, status, info); !injected)
+        Usage("marker: " + injected.error().message);
+    session.Frames(1);
+}
+
+} // namespace
+
+void RunMarker(Session& session, const Arguments& args)
+{
+    if (args.size() > 3)
+        Usage("marker: expected PATH STATUS [INFO], got " + std::to_string(args.size()) + " arguments");
+    auto status = ParseTrackingStatus(args[1]);
+    if (!status)
+        Usage("marker: expected a status no_pose, limited, detected, tracked or extended_tracked, got '" + args[1] +
+              "'");
+    int info = StatusInfo::NORMAL;
+    if (args.size() > 2) {
+        auto parsed = ParseStatusInfo(args[2]);
+        if (!parsed)
+            Usage("marker: expected a status info (normal, unknown, initializing, excessive_motion, "
+                  "insufficient_features, relocalizing or a number), got '" +
+                  args[2] + "'");
+        info = *parsed;
+    }
+    ReportMarker(session, args[0], *status, info);
+}
+
+void RunMarkerFound(Session& session, const Arguments& args)
+{
+    ReportMarker(session, args[0], TrackingStatus::TRACKED, StatusInfo::NORMAL);
+}
+
+void RunMarkerLost(Session& session, const Arguments& args)
+{
+    ReportMarker(session, args[0], TrackingStatus::NO_POSE, StatusInfo::NORMAL);
 }
 
 } // namespace vantrel::runner

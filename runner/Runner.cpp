@@ -8,6 +8,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
+#include "platform/render/screen.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,10 +48,17 @@ usage:
                      reachability=none|carrier|wifi   internet reachability (default wifi)
                      location=on|off|fail             the user's location setting (default on)
                      location.fix=LAT,LON[,ALT]       the location service's fix (default none)
+                     focus=ok|refuse     the camera's answer to a focus-mode request (default ok)
+                     bundle.slice=BYTES  bytes of a content bundle read per frame while it opens
+                                         (default 4194304)
+                     screen=WIDTHxHEIGHT the screen's size in pixels (default 1080x1920)
+                     layer.N=NAME        names layer N (0..31), or renames a built-in one
   --seed N         seed of the random numbers (default 0)
   --frame-time S   length of one frame in seconds (default 1/60)
 
-commands (one a line; "#" starts a comment; a text with blanks may be "quoted"):
+commands (one a line; a line whose first non-blank character is "#" is a comment, and a "#"
+anywhere else is part of a word; a text with blanks may be "quoted", and inside quotes \n is a
+newline, \" a quote and \\ a backslash):
 )";
     text += runner::CommandsHelp();
     text += R"(
@@ -107,6 +115,14 @@ const RunSettingRule kRunSettingRules[] = {
      [](const std::string& v) { return v == "none" || v == "carrier" || v == "wifi"; }},
     {"location", "on, off or fail", [](const std::string& v) { return v == "on" || v == "off" || v == "fail"; }},
     {"location.fix", "LAT,LON[,ALT]", [](const std::string& v) { return ParseLocationFix(v).has_value(); }},
+    {"focus", "ok or refuse", [](const std::string& v) { return v == "ok" || v == "refuse"; }},
+    {"bundle.slice", "a number of bytes above 0",
+     [](const std::string& v) {
+         uint64_t bytes = 0;
+         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), bytes);
+         return ec == std::errc() && end == v.data() + v.size() && bytes > 0;
+     }},
+    {"screen", "WIDTHxHEIGHT in whole pixels", [](const std::string& v) { return ParseScreenSize(v).ok(); }},
 };
 
 template <typename T>
@@ -317,11 +333,9 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     int lineNumber = 0;
     while (!session.quit() && std::getline(*script, line)) {
         ++lineNumber;
-        if (auto hash = line.find('#'); hash != std::string::npos && line.find('"') == std::string::npos)
-            line.erase(hash);
-        else if (!line.empty() && Trim(line).rfind('#', 0) == 0)
-            line.clear();
-        if (Trim(line).empty())
+        // Only a whole line is a comment: a "#" within a line belongs to its words ("#1", a colour).
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#')
             continue;
         try {
             session.Run(line);

@@ -4,7 +4,10 @@
 
 #include "platform/core/object_path.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <optional>
 #include <ostream>
 
 namespace vantrel::runner {
@@ -29,8 +32,12 @@ std::vector<std::string> Words(std::string_view line, std::vector<size_t>* start
         if (line[i] == '"') {
             ++i;
             while (i < line.size() && line[i] != '"') {
-                if (line[i] == '\\' && i + 1 < line.size())
-                    ++i;
+                const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+                if (line[i] == '\\' && (next == 'n' || next == '"' || next == '\\')) {
+                    word.push_back(next == 'n' ? '\n' : next);
+                    i += 2;
+                    continue;
+                }
                 word.push_back(line[i++]);
             }
             ++i;
@@ -106,12 +113,95 @@ GameObject* Session::Resolve(const std::string& path)
     return object;
 }
 
+const TypeInfo& Session::ComponentType(const std::string& typeName, std::string_view command)
+{
+    const TypeInfo* type = Registry::Instance().Find(typeName);
+    if (!type)
+        Usage(std::string(command) + ": unknown component type '" + typeName + "'");
+    return *type;
+}
+
+Component* Session::ComponentAt(const std::string& path, const std::string& typeName, std::string_view command)
+{
+    const TypeInfo& type = ComponentType(typeName, command);
+    GameObject* object = Resolve(path);
+    Component* component = object->GetComponent(type);
+    if (!component)
+        Fail(std::string(command) + ": no " + typeName + " on '" + path + "'");
+    return component;
+}
+
 bool Session::LogSince(size_t from, const std::string& text) const
 {
     for (size_t i = from; i < log.entries.size(); ++i)
         if (log.entries[i].text.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+namespace {
+
+std::optional<double> ParseNumber(const std::string& text)
+{
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool NumbersMatch(double actual, double want)
+{
+    return std::abs(actual - want) <= 1e-4 * std::max(1.0, std::abs(want));
+}
+
+bool JsonMatches(const Json& actual, const Json& want)
+{
+    if (actual.is_number() && want.is_number())
+        return NumbersMatch(actual.get<double>(), want.get<double>());
+    if (actual.is_array() && want.is_array()) {
+        if (actual.size() != want.size())
+            return false;
+        for (size_t i = 0; i < actual.size(); ++i)
+            if (!JsonMatches(actual[i], want[i]))
+                return false;
+        return true;
+    }
+    if (actual.is_object() && want.is_object()) {
+        if (actual.size() != want.size())
+            return false;
+        for (auto it = actual.begin(); it != actual.end(); ++it)
+            if (!want.contains(it.key()) || !JsonMatches(it.value(), want[it.key()]))
+                return false;
+        return true;
+    }
+    return actual == want;
+}
+
+} // namespace
+
+bool ValueMatches(const Json& actual, const std::string& want)
+{
+    if (actual.is_null())
+        return want == "none";
+    if (actual.is_boolean())
+        return want == (actual.get<bool>() ? "true" : "false");
+    if (actual.is_number()) {
+        auto number = ParseNumber(want);
+        return number && NumbersMatch(actual.get<double>(), *number);
+    }
+    if (actual.is_string())
+        return actual.get<std::string>() == want;
+    Json parsed = Json::parse(want, nullptr, false);
+    return !parsed.is_discarded() && JsonMatches(actual, parsed);
+}
+
+bool TextMatches(const std::string& actual, const std::string& want)
+{
+    auto a = ParseNumber(actual), w = ParseNumber(want);
+    if (a && w)
+        return NumbersMatch(*a, *w);
+    return actual == want;
 }
 
 } // namespace vantrel::runner

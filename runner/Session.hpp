@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/engine.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -26,7 +27,8 @@ struct ScriptFailure {
 [[noreturn]] void Usage(const std::string& message);
 [[noreturn]] void Fail(const std::string& message);
 
-// Splits a command line into words; "double quotes" keep blanks, \" and \\ escape. `starts` gets
+// Splits a command line into words; "double quotes" keep blanks, and inside them \n is a newline,
+// \" a quote and \\ a backslash (a backslash before anything else stays as it is). `starts` gets
 // where each word begins in the line.
 std::vector<std::string> Words(std::string_view line, std::vector<size_t>* starts = nullptr);
 
@@ -100,6 +102,12 @@ public:
         Frames(1);
     }
 
+    // The registered component type `typeName` (a usage error when there is none) and the
+    // component of that type on the object at `path` (a failure when the object has none); `command`
+    // names the command in the messages.
+    const engine::TypeInfo& ComponentType(const std::string& typeName, std::string_view command);
+    engine::Component* ComponentAt(const std::string& path, const std::string& typeName, std::string_view command);
+
     // Whether a log line from entry `from` on contains `text`.
     bool LogSince(size_t from, const std::string& text) const;
 
@@ -110,5 +118,12 @@ public:
     size_t waitCursor = 0; // where the next `wait log` starts looking
     bool quitAsked = false;
 };
+
+// How expectations compare a value with the text a script gives for it: numbers as floats within
+// 1e-4 (relative above 1), "true"/"false", texts exactly, a reference as an object path or "none",
+// a list or record as JSON text, its elements compared by the same rules.
+bool ValueMatches(const engine::Json& actual, const std::string& want);
+// A value known only as text (a static): two numbers within 1e-4, anything else exactly.
+bool TextMatches(const std::string& actual, const std::string& want);
 
 } // namespace vantrel::runner

@@ -1,6 +1,7 @@
 #include "platform/core/registry.hpp"
 
 #include "platform/core/event.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/core/text.hpp"
 
 #include <cxxabi.h>
@@ -122,6 +123,15 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const
         for (const auto& f : t->fields)
             if (f.name == fieldName)
                 return &f;
+    return nullptr;
+}
+
+const PropertyInfo* TypeInfo::FindProperty(std::string_view propertyName) const
+{
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& p : t->properties)
+            if (p.name == propertyName)
+                return &p;
     return nullptr;
 }
 
@@ -249,6 +259,89 @@ Result<void> CallOperation(Object& target, std::string_view operation, const std
     if (!op)
         return MakeError("unknown operation '" + std::string(operation) + "' on " + TypeLabel(target, type));
     return op->call(target, args);
+}
+
+// ---- Reading members by name ------------------------------------------------------------------
+
+namespace {
+
+// A written value with its copy-table references replaced by the referenced objects' paths.
+Json ResolveReferences(const Json& value, const WriteContext& ctx)
+{
+    if (value.is_object()) {
+        if (value.size() == 1 && value.contains("$ref") && value["$ref"].is_number_unsigned()) {
+            size_t index = value["$ref"].get<size_t>();
+            const Object* object = index < ctx.refs.size() ? ctx.refs[index] : nullptr;
+            return object ? Json(StaticText(object)) : Json(nullptr);
+        }
+        Json out = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = ResolveReferences(it.value(), ctx);
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const Json& element : value)
+            out.push_back(ResolveReferences(element, ctx));
+        return out;
+    }
+    return value;
+}
+
+// JSON text whose numbers read as the floats they came from ("0.1", not "0.10000000149011612").
+std::string JsonText(const Json& value)
+{
+    if (value.is_number_float())
+        return FloatText(value.get<float>());
+    if (value.is_array()) {
+        std::string text = "[";
+        for (size_t i = 0; i < value.size(); ++i)
+            text += (i > 0 ? "," : "") + JsonText(value[i]);
+        return text + "]";
+    }
+    if (value.is_object()) {
+        std::string text = "{";
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it, first = false)
+            text += (first ? "" : ",") + Json(it.key()).dump() + ":" + JsonText(it.value());
+        return text + "}";
+    }
+    return value.dump();
+}
+
+} // namespace
+
+Result<Json> ReadMemberValue(const Component& component, std::string_view name)
+{
+    const TypeInfo* type = TypeOf(const_cast<Component&>(component));
+    if (!type)
+        return MakeError("the component " + component.DebugName() + " has no registered type");
+    WriteContext ctx;
+    Json written;
+    if (const FieldInfo* field = type->FindField(name))
+        written = field->write(static_cast<const Object*>(&component), ctx);
+    else if (const PropertyInfo* property = type->FindProperty(name))
+        written = property->read(component, ctx);
+    else
+        return MakeError(type->name + " has no field or property '" + std::string(name) + "'");
+    return ResolveReferences(written, ctx);
+}
+
+std::string MemberText(const Json& value)
+{
+    if (value.is_null())
+        return "none";
+    if (value.is_string())
+        return value.get<std::string>();
+    return JsonText(value);
+}
+
+Result<std::string> ReadMember(const Component& component, std::string_view name)
+{
+    auto value = ReadMemberValue(component, name);
+    if (!value)
+        return value.error();
+    return MemberText(*value);
 }
 
 // ---- Field codecs ------------------------------------------------------------------------------

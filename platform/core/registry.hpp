@@ -15,6 +15,10 @@
 // `VANTREL_OBJECT_TYPE`), so bindings reach their operations as they reach a component's; they are
 // not component types, so scene data cannot add them to an object.
 //
+// A type may also list read-only properties beside its fields: values its getters compute
+// (`t.Property("isPlaying", &AudioSource::isPlaying)`). Scene data never sets them and copies never
+// write them; the runner and tests read fields and properties alike by name (`ReadMember`).
+//
 // Registration runs from static initialisers and records each type at once; descriptions run lazily
 // at the first lookup, so a type may name a base type that registers later or in another file.
 // Field codecs are in codecs.hpp.
@@ -49,6 +53,12 @@ struct OpInfo {
     std::function<Result<void>(Object& target, const std::vector<Value>& args)> call;
 };
 
+// A read-only property: the value a getter computes, in the form a field's codec writes.
+struct PropertyInfo {
+    std::string name;
+    std::function<Json(const Object& source, WriteContext& ctx)> read;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index cpp = typeid(void);
@@ -60,10 +70,12 @@ struct TypeInfo {
     // this type on that object calls.
     std::function<Object*(GameObject&)> onGameObject;
     std::vector<FieldInfo> fields;
+    std::vector<PropertyInfo> properties;
     std::vector<OpInfo> ops;
 
-    // Both look through the base types too.
+    // All three look through the base types too.
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const PropertyInfo* FindProperty(std::string_view propertyName) const;
     const OpInfo* FindOp(std::string_view opName) const;
     bool IsA(const TypeInfo& other) const;
 };
@@ -142,7 +154,29 @@ public:
         return *this;
     }
 
-    // Inherit the fields and operations of a registered base class.
+    // A read-only property computed by a getter member, or by a function of the object.
+    template <typename R, typename C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Property(std::string name, R (C::*getter)() const)
+    {
+        return Property(std::move(name), [getter](const T& self) { return (self.*getter)(); });
+    }
+
+    template <typename F>
+        requires std::is_invocable_v<F, const T&>
+    TypeBuilder& Property(std::string name, F getter)
+    {
+        using R = std::decay_t<std::invoke_result_t<F, const T&>>;
+        PropertyInfo info;
+        info.name = std::move(name);
+        info.read = [getter](const Object& source, WriteContext& ctx) -> Json {
+            return FieldCodec<R>::Write(getter(dynamic_cast<const T&>(source)), ctx);
+        };
+        info_.properties.push_back(std::move(info));
+        return *this;
+    }
+
+    // Inherit the fields, properties and operations of a registered base class.
     template <typename B>
     TypeBuilder& Base();
 
@@ -299,6 +333,14 @@ TypeBuilder<T>& TypeBuilder<T>::Base()
 // Calls an operation by name with arguments; errors name the type and the operation. The target is
 // a component or one of the engine's object types (a game object, a transform).
 Result<void> CallOperation(Object& target, std::string_view operation, const std::vector<Value>& args);
+
+// The value of a component's field or read-only property by name, as its codec writes it but with
+// each reference given as the referenced object's path (null for none).
+Result<Json> ReadMemberValue(const Component& component, std::string_view name);
+// The same value as display text: "true"/"false", numbers in their shortest text, texts as they
+// are, references as object paths or "none", lists and records as JSON text.
+Result<std::string> ReadMember(const Component& component, std::string_view name);
+std::string MemberText(const Json& value);
 
 // Runs a handler at the dispatch boundary: an error is logged with `label` and the frame goes on.
 void RunGuarded(std::string_view label, const std::function<void()>& handler);

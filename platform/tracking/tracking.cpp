@@ -92,7 +92,9 @@ std::optional<int> ParseStatusInfo(std::string_view text)
 
 void ImageTargetBehaviour::Describe(TypeBuilder<ImageTargetBehaviour>& t)
 {
-    t.Field("targetName", &ImageTargetBehaviour::targetName);
+    t.Field("targetName", &ImageTargetBehaviour::targetName)
+        .Property("status", [](const ImageTargetBehaviour& self) { return TrackingStatusName(self.CurrentStatus()); })
+        .Property("statusInfo", [](const ImageTargetBehaviour& self) { return StatusInfoName(self.CurrentStatusInfo()); });
 }
 
 void ImageTargetBehaviour::RegisterOnTrackableStatusChanged(Object& owner, StatusCallback callback)

@@ -1,4 +1,4 @@
-#include "runner/Runner.hpp"
+#include "RunScript.hpp"
 
 #include "../support/AppFixture.hpp"
 #include "../support/AppStatics.hpp"
@@ -14,23 +14,6 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunScript(const TempProject& project, const fs::path& data, const std::string& script,
-            std::vector<std::string> extra = {})
-{
-    std::vector<std::string> args{"run", "--project", project.root.string(), "--data", data.string(), "--script", "-"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    int status = vantrel::RunnerMain(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class RunnerTest : public ::testing::Test {
 protected:
@@ -60,7 +43,12 @@ TEST_F(RunnerTest, help_lists_every_command)
                                 "dump [PATH]", "scene", "prefs", "pref KEY VALUE", "expect scene NAME",
                                 "expect log TEXT", "expect active PATH", "expect inactive PATH",
                                 "expect text PATH TEXT", "expect pref KEY VALUE", "expect file PATH", "wait log TEXT",
-                                "wait scene NAME", "wait text PATH TEXT", "quit"})
+                                "wait scene NAME", "wait text PATH TEXT", "quit", "marker PATH STATUS [INFO]",
+                                "marker found PATH", "marker lost PATH", "expect field PATH COMPONENT FIELD VALUE",
+                                "expect static TYPE.NAME VALUE", "expect layer PATH LAYER", "expect parent PATH PARENT",
+                                "expect pose PATH local|world position|euler|scale X Y Z",
+                                "expect enabled PATH COMPONENT true|false", "wait field PATH COMPONENT FIELD VALUE",
+                                "focus=ok|refuse", "bundle.slice=BYTES", "screen=WIDTHxHEIGHT", "layer.N=NAME"})
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
 }
 
@@ -79,8 +67,10 @@ TEST_F(RunnerTest, a_script_drives_the_app_and_exit_status_tells_the_outcome)
         {"press Canvas/Nowhere\n", 1, "-:1: no object at 'Canvas/Nowhere' in scene 'Main'"},
         {"jump 3\n", 2, "-:1: unknown command 'jump'"},
         {"frames many\n", 2, "-:1: expected a whole number, got 'many'"},
-        {"wait for it\n", 2, "-:1: wait: expected log, scene or text, got 'for'"},
-        {"expect\n", 2, "-:1: expect: expected scene, log, active, inactive, text, pref or file"},
+        {"wait for it\n", 2, "-:1: wait: expected log, scene, text or field, got 'for'"},
+        {"expect\n", 2,
+         "-:1: expect: expected scene, log, active, inactive, text, pref, file, field, static, layer, parent, pose "
+         "or enabled"},
         {"expect text Canvas/Title\n", 2, "-:1: expect text: expected 2 argument(s)"},
         {"pref Poll true\nexpect pref Poll true\nexpect pref Poll false\n", 1,
          "-:3: expected preference 'Poll' = 'false', found 'true'"},
@@ -170,6 +160,13 @@ TEST_F(RunnerTest, usage_and_data_errors_exit_2_with_a_clear_message)
          "vantrel: --set location.fix takes LAT,LON[,ALT], got 'north'"},
         {"a location fix with a NaN", fresh, {"--set", "location.fix=1,nan"}, "",
          "vantrel: --set location.fix takes LAT,LON[,ALT], got '1,nan'"},
+        {"an unknown focus answer", fresh, {"--set", "focus=maybe"}, "",
+         "vantrel: --set focus takes ok or refuse, got 'maybe'"},
+        {"a bundle slice of no bytes", fresh, {"--set", "bundle.slice=0"}, "",
+         "vantrel: --set bundle.slice takes a number of bytes above 0, got '0'"},
+        {"a bundle slice with a unit", fresh, {"--set", "bundle.slice=4MB"}, "", "vantrel: --set bundle.slice takes"},
+        {"a screen size that is no size", fresh, {"--set", "screen=1080"}, "",
+         "vantrel: --set screen takes WIDTHxHEIGHT in whole pixels, got '1080'"},
         {"an empty data root", none, {}, "", "vantrel: --data takes a folder, not an empty path"},
         {"a data root that is a file", file, {}, "", "is a file, not a folder"},
         {"a data root below a file", belowFile, {}, "", "lies below the file"},
