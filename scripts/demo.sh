@@ -6,8 +6,10 @@
 #   3. a later launch that skips registration, with the view counter and a like;
 #   4. the volume menu: a volume downloaded with its progress texts to the finish state, its version
 #      kept in the grade's version file;
-#   5. a later launch: the volume is current (finish); then the served version text changes and the
-#      next launch shows the update state.
+#   5. a later launch: the volume is current (finish);
+#   6. the AR screen of that volume: markers found and lost, contents loaded with the overlay's
+#      texts, shown on their markers, locked, adjusted and closed;
+#   then the served version text changes and the next launch shows the update state.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/install-deps.sh"
@@ -33,6 +35,12 @@ echo "== 4. volume menu: download and keep the version =="
 run --script "$here/sample/demo-content.vtl"
 echo "== 5. next launch: the volume is current =="
 run --script "$here/sample/demo-content-finish.vtl"
+echo "== 6. the AR screen of the volume: markers, loads, lock, adjust, close =="
+if "$bin/vantrel" --help | grep -q "marker found"; then
+  run --set bundle.slice=256 --script "$here/sample/demo-ar.vtl"
+else
+  echo "(skipped: this vantrel has no marker commands yet)"
+fi
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"

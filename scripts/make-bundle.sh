@@ -16,8 +16,13 @@ if [ ! -f "$src/bundle.json" ]; then
 fi
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 rm -f "$out"
-# bundle.json first, then the rest in name order, without folder entries or extra file attributes,
-# so that the same folder always gives the same archive.
-cd "$src"
+# The archive is made from a copy whose files all carry one time stamp and one mode, so that the same
+# folder gives the same bytes wherever it was checked out.
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+cp -R "$src/." "$stage"
+find "$stage" -type f -exec chmod 644 {} + -exec touch -h -d '2020-01-01 00:00:00 UTC' {} +
+# bundle.json first, then the rest in name order, without folder entries or extra file attributes.
+cd "$stage"
 { echo bundle.json; find . -type f ! -path ./bundle.json -printf '%P\n' | LC_ALL=C sort; } |
-  zip -q -X -D "$out" -@
+  TZ=UTC zip -q -X -D "$out" -@

@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
+#include "platform/media/audio.hpp"
 
 #include <zip.h>
 
@@ -347,11 +348,24 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
     auto bytes = Extract(entry);
     if (!bytes)
         return bytes.error();
+    const std::string assetPath = std::string(scheme) + ":" + std::to_string(id_) + "/" + entry;
+    // Sound files are decoded when they are taken, so that an audio field of a template holds a
+    // clip as it would from the project's store.
+    if (std::string extension = fs::path(entry).extension().string(); extension == ".wav" || extension == ".ogg") {
+        auto clip = ReadAudioClipFromBytes(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (!clip)
+            return MakeError("'" + entry + "': " + clip.error().message);
+        (*clip)->path = assetPath;
+        (*clip)->name = fs::path(entry).stem().string();
+        Remember(*clip);
+        assets_[entry] = *clip;
+        return std::shared_ptr<Asset>(*clip);
+    }
     auto asset = std::make_shared<BundleAsset>();
     asset->bundleFile = file_;
     asset->entry = entry;
     asset->bytes = std::move(*bytes);
-    asset->path = std::string(scheme) + ":" + std::to_string(id_) + "/" + entry;
+    asset->path = assetPath;
     asset->name = fs::path(entry).stem().string();
     if (fs::path(entry).extension() == ".png")
         if (auto r = ReadPngHeader(*asset, limits_.maxImagePixels); !r)
