@@ -1,5 +1,6 @@
 #include "platform/core/engine.hpp"
 
+#include "platform/animation/players.hpp"
 #include "platform/app/app.hpp"
 #include "platform/bundle/bundle.hpp"
 #include "platform/core/dispatch.hpp"
@@ -229,12 +230,14 @@ Result<void> Engine::Step()
     // 6. per-frame hooks
     lifecycle_.Run(FrameHook::Update);
     // 7. web requests finish (so that a routine sees its request done in this frame), routines,
-    //    delayed calls
+    //    delayed calls, then the audio clocks and the animation players (animators and legacy clips,
+    //    with their clip events)
     Guarded({.label = "web requests"}, [] { WebRequests::Pump(); });
     Guarded({.label = "bundle reads"}, [this] { bundles_->Pump(); });
     scheduler_.ResumeRoutines();
     scheduler_.RunDelayedCalls();
     Audio::Advance(options_.frameTime);
+    AnimationPlayers::Advance(options_.frameTime);
     // 8. late hooks
     lifecycle_.Run(FrameHook::LateUpdate);
     // 9. drawing

@@ -1,0 +1,42 @@
+// Animation players and the frame phase that advances them.
+//
+// `Animator` runs an animator controller (controller.hpp): its parameters, its current state and
+// that state's clock; `Animation` (animation.hpp) plays legacy clips by name. Both advance in one
+// fixed place of the frame, `AnimationPlayers::Advance`, after routines, delayed calls and the audio
+// and video clocks and before the late per-frame hooks, in creation order. Each frame a player moves
+// its clock by the frame time times its speeds, fires the clip events the clock crossed (clip.hpp),
+// and an animator then takes at most one transition.
+//
+// A player advances only while it is enabled on an active object: disabling it holds its state,
+// its time and its parameters where they are (the media managers pause a model that way), and
+// enabling it goes on from there.
+#pragma once
+
+#include "platform/core/object.hpp"
+
+#include <vector>
+
+namespace engine {
+
+// A component that the animation phase advances.
+class AnimationPlayer : public Component {
+public:
+    AnimationPlayer();
+    ~AnimationPlayer() override;
+
+protected:
+    friend class AnimationPlayers;
+    virtual void AdvancePlayer(double seconds) = 0;
+};
+
+class AnimationPlayers {
+public:
+    // One frame of every enabled player on an active object, in creation order.
+    static void Advance(double seconds);
+
+private:
+    friend class AnimationPlayer;
+    static std::vector<AnimationPlayer*>& All();
+};
+
+} // namespace engine
