@@ -1,5 +1,7 @@
 #include "platform/bundle/bundle.hpp"
 
+#include "platform/animation/clip.hpp"
+#include "platform/animation/controller.hpp"
 #include "platform/bundle/policy.hpp"
 
 #include "platform/core/engine.hpp"
@@ -341,6 +343,29 @@ Result<std::vector<unsigned char>> AssetBundle::Extract(const std::string& entry
     return bytes;
 }
 
+namespace {
+
+template <typename T>
+Result<std::shared_ptr<Asset>> Widen(Result<std::shared_ptr<T>> made)
+{
+    if (!made)
+        return made.error();
+    return std::shared_ptr<Asset>(std::move(*made));
+}
+
+template <typename T>
+Result<std::shared_ptr<T>> Narrow(Result<std::shared_ptr<Asset>> asset, const std::string& path)
+{
+    if (!asset)
+        return asset.error();
+    auto typed = std::dynamic_pointer_cast<T>(*asset);
+    if (!typed)
+        return MakeError("'" + path + "' is not a " + TypeLabelOf(typeid(T)));
+    return typed;
+}
+
+} // namespace
+
 Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
 {
     if (auto it = assets_.find(entry); it != assets_.end())
@@ -349,17 +374,29 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
     if (!bytes)
         return bytes.error();
     const std::string assetPath = std::string(scheme) + ":" + std::to_string(id_) + "/" + entry;
-    // Sound files are decoded when they are taken, so that an audio field of a template holds a
-    // clip as it would from the project's store.
-    if (std::string extension = fs::path(entry).extension().string(); extension == ".wav" || extension == ".ogg") {
-        auto clip = ReadAudioClipFromBytes(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        if (!clip)
-            return MakeError("'" + entry + "': " + clip.error().message);
-        (*clip)->path = assetPath;
-        (*clip)->name = fs::path(entry).stem().string();
-        Remember(*clip);
-        assets_[entry] = *clip;
-        return std::shared_ptr<Asset>(*clip);
+    // Sounds, clips and controllers are decoded when they are taken, so that a field of a template
+    // holds the same kind of asset it would from the project's store.
+    const std::string extension = fs::path(entry).extension().string();
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    Result<std::shared_ptr<Asset>> decoded = std::shared_ptr<Asset>();
+    if (extension == ".wav" || extension == ".ogg") {
+        decoded = Widen(ReadAudioClipFromBytes(text));
+    } else if (extension == ".anim") {
+        decoded = Widen(ParseAnimationClip(text, file_ + ":" + entry));
+    } else if (extension == ".controller") {
+        decoded = Widen(ParseAnimatorController(text, file_ + ":" + entry, [this](const std::string& path) {
+            return Narrow<AnimationClip>(LoadFile(path), path);
+        }));
+    }
+    if (!decoded)
+        return MakeError("'" + entry + "': " + decoded.error().message);
+    if (std::shared_ptr<Asset> made = *decoded) {
+        made->path = assetPath;
+        if (made->name.empty() || extension != ".anim")
+            made->name = fs::path(entry).stem().string();
+        Remember(made);
+        assets_[entry] = made;
+        return made;
     }
     auto asset = std::make_shared<BundleAsset>();
     asset->bundleFile = file_;

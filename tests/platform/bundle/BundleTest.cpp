@@ -1,5 +1,7 @@
 #include "platform/bundle/bundle.hpp"
 
+#include "platform/animation/animator.hpp"
+
 #include "platform/core/engine.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/scene_data.hpp"
@@ -439,3 +441,30 @@ TEST_F(BundleTest, TheBundleScriptMakesABundleTheEngineOpens)
 }
 
 } // namespace
+
+TEST_F(BundleTest, AnAnimatorInABundleRunsItsControllerAndClipsFromTheBundle)
+{
+    auto bundle = Open(Bundle("Spin.bundle3d", {
+        {"bundle.json", Of(R"({"format": 1, "templates": {"Spin": "Spin.json"}})")},
+        {"Spin.json", Of(R"({"name": "Spin", "components": [{"type": "Animator", "controller": "anim/spin.controller"}]})")},
+        {"anim/spin.controller", Of(R"({"parameters": [{"name": "Go", "type": "trigger"}],
+            "states": [{"name": "Idle", "clip": "anim/idle.anim"}, {"name": "Turn", "clip": "anim/turn.anim"}],
+            "transitions": [{"from": "Idle", "to": "Turn", "conditions": [{"parameter": "Go", "mode": "if"}]}]})")},
+        {"anim/idle.anim", Of(R"({"length": 1, "wrapMode": "loop"})")},
+        {"anim/turn.anim", Of(R"({"length": 2})")}}));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Spin");
+    Await(load);
+    ASSERT_NE(load->asset(), nullptr);
+    bundle->Unload(false);
+    GameObject* copy = engine->Instantiate(*load->asset());
+    auto* animator = copy->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->controller);
+    EXPECT_EQ(animator->controller->path.rfind("bundle3d:", 0), 0u);
+    ASSERT_TRUE(engine->RunFrames(2).ok());
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->SetTrigger("Go");
+    ASSERT_TRUE(engine->RunFrames(2).ok());
+    EXPECT_EQ(animator->currentStateName(), "Turn");
+}
