@@ -35,6 +35,7 @@ struct MarkerSpec {
     std::string name;      // "A" makes "MarkerA"
     std::string assetName; // the content (bundle and template) it loads
     std::string manager;   // extra fields of ObjectManagerVDO, as JSON members ("\"isVDO\": true")
+    std::string onMarker = ""; // children of the "OnMarker" anchor, as JSON objects (content placed in the scene)
 };
 
 inline std::string MarkerJson(const MarkerSpec& m)
@@ -48,7 +49,7 @@ inline std::string MarkerJson(const MarkerSpec& m)
         {"type": "ImageTargetBehaviour", "targetName": ")" + m.name + R"("},
         {"type": "VDOTrackableEventHandler"},
         {"type": "ObjectManagerVDO", )" + fields + R"(}],
-      "children": [{"name": "OnMarker", "transform": {"position": [0, 0, 5]}},
+      "children": [{"name": "OnMarker", "transform": {"position": [0, 0, 5]}, "children": [)" + m.onMarker + R"(]},
                    {"name": "Load", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]})";
 }
 

@@ -362,3 +362,55 @@ TEST(ObjectManagerVDOPaths, bundle_and_video_paths_stay_inside_the_content_root)
     for (const VideoCase& v : videos)
         EXPECT_EQ(vantrel::ObjectManagerVDO::VideoPath(root, "Cube", v.url), v.expected) << v.url;
 }
+
+TEST_F(ObjectManagerVDOTest, content_placed_in_the_scene_is_hidden_by_a_first_report_out_of_view)
+{
+    ar.Marker({"S", "Placed", R"("isVDO": true, "isHasContent": true, "content": "MarkerS/OnMarker/Placed",
+                                 "vdoManager": "MarkerS/OnMarker/Placed")",
+               R"({"name": "Placed", "components": [{"type": "CountingManager"}]})"});
+    ar.Start();
+    ASSERT_TRUE(ar.Shown("MarkerS/OnMarker/Placed"));
+    ar.Lost("S");
+    EXPECT_FALSE(ar.Shown("MarkerS/OnMarker/Placed"));
+    EXPECT_EQ(CountingManager::calls, (std::vector<std::string>{"Reset(false)", "ResetToStandby"}));
+    EXPECT_FALSE(SystemLock::isLock);
+    ar.Found("S");
+    EXPECT_TRUE(ar.Shown("MarkerS/OnMarker/Placed"));
+}
+
+TEST_F(ObjectManagerVDOTest, a_load_that_ends_after_its_marker_was_lost_still_shows_the_content)
+{
+    TwoMarkers();
+    ar.Found("A");
+    ar.Lost("A");
+    ASSERT_TRUE(ar.Loaded("A"));
+    EXPECT_TRUE(Content("A").activeSelf());
+    EXPECT_TRUE(ar.Manager("A").isLockReady);
+    EXPECT_EQ(ar.Hub().imageTarget.Get(), &ar.Object("MarkerA"));
+    // The next loss locks it.
+    ar.Found("A");
+    ar.Lost("A");
+    EXPECT_TRUE(SystemLock::isLock);
+}
+
+TEST_F(ObjectManagerVDOTest, a_lock_by_button_keeps_the_layers_of_content_marked_so_and_keeps_it_lock_ready)
+{
+    ar.Bundle("Keep", ContentTemplate("Keep"));
+    ar.Marker({"K", "Keep", R"("isNotContentLock": true)"});
+    ar.Start();
+    ar.Found("K");
+    ASSERT_TRUE(ar.Loaded("K"));
+    engine::GameObject& keep = *ar.Manager("K").content;
+    ar.Hub().LockObjectNow();
+    EXPECT_TRUE(SystemLock::isLock);
+    EXPECT_EQ(keep.transform().parent(), &ar.Object("LockCamera/OnLock").transform());
+    EXPECT_EQ(ar.Object(keep.Path() + "/Body/Hidden").layer, 5);
+    EXPECT_EQ(ar.Object(keep.Path() + "/Body").layer, 0);
+    EXPECT_TRUE(ar.Manager("K").isLockReady);
+    // ClearLockObject from an activity's end unlocks without raising the reset requests.
+    ar.Hub().ClearLockObject();
+    EXPECT_FALSE(SystemLock::isLock);
+    EXPECT_FALSE(keep.activeSelf());
+    EXPECT_EQ(ar.Object(keep.Path() + "/Body/Hidden").layer, 5);
+    EXPECT_FALSE(vantrel::ScriptAnswerBtn::resetAnswer_4);
+}
