@@ -9,6 +9,7 @@
 #include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 #include "platform/media/audio.hpp"
+#include "platform/media/video_playback.hpp"
 #include "platform/net/net.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
@@ -237,6 +238,7 @@ Result<void> Engine::Step()
     scheduler_.ResumeRoutines();
     scheduler_.RunDelayedCalls();
     Audio::Advance(options_.frameTime);
+    Video::Advance(options_.frameTime);
     AnimationPlayers::Advance(options_.frameTime);
     // 8. late hooks
     lifecycle_.Run(FrameHook::LateUpdate);

@@ -10,8 +10,9 @@
 //   5. pointer events (collider press, click, drag; then UI clicks and changes);
 //   6. per-frame hooks;
 //   7. web requests finish, content bundles read their next slice, then routines resume, then due
-//      delayed calls run, then the audio clocks advance, then animators and legacy clip animations
-//      advance and fire the clip events their clocks crossed (platform/animation/players.hpp);
+//      delayed calls run, then the audio clocks advance, then the video clocks (preparations due
+//      complete here, playing videos move on), then animators and legacy clip animations advance and
+//      fire the clip events their clocks crossed (platform/animation/players.hpp);
 //   8. late per-frame hooks;
 //   9. drawing (GUI pass);
 //  10. end-of-frame routines;

@@ -2,85 +2,41 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_data.hpp"
-
-#include <sndfile.h>
+#include "platform/media/media_file.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace engine {
 
 // ---- Clips -------------------------------------------------------------------------------------
 
-static Result<std::shared_ptr<AudioClip>> ClipFromInfo(SNDFILE* sound, const SF_INFO& info)
+static Result<std::shared_ptr<AudioClip>> ClipFromInfo(Result<MediaInfo> info)
 {
-    if (!sound)
-        return MakeError("not a readable sound file (" + std::string(sf_strerror(nullptr)) + ")");
-    sf_close(sound);
-    if (info.samplerate <= 0 || info.channels <= 0 || info.frames < 0)
-        return MakeError("the sound file has no sample rate or channels");
+    if (!info)
+        return info.error();
+    if (!info->hasAudio)
+        return MakeError("the file holds no sound");
     auto clip = std::make_shared<AudioClip>();
-    clip->frequency = info.samplerate;
-    clip->channels = info.channels;
-    clip->samples = static_cast<long long>(info.frames);
-    clip->length = static_cast<float>(static_cast<double>(info.frames) / info.samplerate);
+    clip->frequency = info->sampleRate;
+    clip->channels = info->channels;
+    clip->samples = info->samples;
+    clip->length = static_cast<float>(static_cast<double>(info->samples) / info->sampleRate);
     return clip;
 }
 
 Result<std::shared_ptr<AudioClip>> ReadAudioClip(const std::filesystem::path& file)
 {
-    SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
-    return ClipFromInfo(sound, info);
+    return ClipFromInfo(ReadMediaInfo(file));
 }
-
-namespace {
-
-// A read-only view of bytes for libsndfile's virtual input.
-struct MemoryInput {
-    std::string_view bytes;
-    sf_count_t at = 0;
-};
-
-sf_count_t MemoryLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryInput*>(user)->bytes.size()); }
-
-sf_count_t MemorySeek(sf_count_t offset, int whence, void* user)
-{
-    auto* in = static_cast<MemoryInput*>(user);
-    sf_count_t base = whence == SEEK_CUR ? in->at : whence == SEEK_END ? MemoryLength(user) : 0;
-    in->at = std::clamp<sf_count_t>(base + offset, 0, MemoryLength(user));
-    return in->at;
-}
-
-sf_count_t MemoryRead(void* out, sf_count_t count, void* user)
-{
-    auto* in = static_cast<MemoryInput*>(user);
-    sf_count_t n = std::clamp<sf_count_t>(count, 0, MemoryLength(user) - in->at);
-    if (n > 0)
-        std::memcpy(out, in->bytes.data() + in->at, static_cast<size_t>(n));
-    in->at += n;
-    return n;
-}
-
-sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
-
-sf_count_t MemoryTell(void* user) { return static_cast<MemoryInput*>(user)->at; }
-
-} // namespace
 
 Result<std::shared_ptr<AudioClip>> ReadAudioClipFromBytes(std::string_view bytes)
 {
-    SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
-    MemoryInput input{bytes};
-    SF_INFO info{};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &input);
-    return ClipFromInfo(sound, info);
+    return ClipFromInfo(ReadMediaInfoFromBytes(bytes));
 }
 
 static const bool clipFactoriesRegistered = [] {
-    for (const char* extension : {".wav", ".ogg"})
+    for (const char* extension : {".wav", ".ogg", ".mp3"})
         RegisterAssetFactory(extension, [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
             auto clip = ReadAudioClip(file);
             if (!clip)
@@ -102,6 +58,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t)
         .Property("isPlaying", &AudioSource::isPlaying)
         .Property("time", &AudioSource::time)
         .Op("Play", &AudioSource::Play)
+        .Op("PlayOneShot", static_cast<void (AudioSource::*)(const AudioClip*)>(&AudioSource::PlayOneShot))
         .Op("Stop", &AudioSource::Stop)
         .Op("Pause", &AudioSource::Pause)
         .Op("UnPause", &AudioSource::UnPause);
@@ -132,7 +89,17 @@ void AudioSource::Play()
     Record("Play");
     position_ = 0;
     paused_ = false;
+    held_ = false;
     playing_ = clip != nullptr;
+}
+
+void AudioSource::PlayOneShot(const AudioClip* shot)
+{
+    Record("PlayOneShot");
+    if (!shot || shot->length <= 0)
+        return;
+    held_ = false;
+    oneShots_.push_back({shot->name, shot->length, 0});
 }
 
 void AudioSource::Stop()
@@ -140,21 +107,27 @@ void AudioSource::Stop()
     Record("Stop");
     position_ = 0;
     paused_ = false;
+    held_ = false;
     playing_ = false;
+    oneShots_.clear();
 }
 
 void AudioSource::Pause()
 {
     Record("Pause");
+    if (!oneShots_.empty())
+        held_ = true;
     if (!playing_)
         return;
     playing_ = false;
     paused_ = true;
+    held_ = true;
 }
 
 void AudioSource::UnPause()
 {
     Record("UnPause");
+    held_ = false;
     if (!paused_)
         return;
     paused_ = false;
@@ -177,11 +150,18 @@ void AudioSource::OnDisable()
 {
     position_ = 0;
     paused_ = false;
+    held_ = false;
     playing_ = false;
+    oneShots_.clear();
 }
 
 void AudioSource::AdvanceBy(double seconds)
 {
+    if (held_)
+        return;
+    std::erase_if(oneShots_, [seconds](OneShot& shot) { return (shot.position += seconds) >= shot.length; });
+    if (!playing_)
+        return;
     double length = clip ? clip->length : 0;
     position_ += seconds;
     if (position_ < length)
@@ -197,7 +177,7 @@ void AudioSource::AdvanceBy(double seconds)
 void Audio::Advance(double seconds)
 {
     for (AudioSource* source : Sources())
-        if (source->playing_)
+        if (source->playing_ || !source->oneShots_.empty())
             source->AdvanceBy(seconds);
 }
 

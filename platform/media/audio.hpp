@@ -19,8 +19,8 @@
 
 namespace engine {
 
-// A sound file (".wav", ".ogg") of the project or of a content bundle; its length is read from the
-// file when the asset is made, so a clip that the decoder cannot read is never made.
+// A sound file (".wav", ".ogg", ".mp3") of the project or of a content bundle; its length is read
+// from the file with libavformat when the asset is made, so a clip that cannot be read is never made.
 class AudioClip : public Asset {
 public:
     float length = 0; // seconds
@@ -34,7 +34,7 @@ Result<std::shared_ptr<AudioClip>> ReadAudioClip(const std::filesystem::path& fi
 Result<std::shared_ptr<AudioClip>> ReadAudioClipFromBytes(std::string_view bytes);
 
 struct AudioCall {
-    std::string operation; // "Play", "Stop", "Pause" or "UnPause"
+    std::string operation; // "Play", "PlayOneShot", "Stop", "Pause" or "UnPause"
     double time = 0;       // the engine time of the call
     bool operator==(const AudioCall&) const = default;
 };
@@ -52,10 +52,16 @@ public:
     float volume = 1;
     bool mute = false;
 
-    // Play starts the clip from its beginning; with no clip it plays nothing.
+    // Play starts the clip from its beginning, also while it plays; with no clip it plays nothing.
     void Play();
+    // A one-shot sounds a clip to its end beside whatever the source plays, overlapping other
+    // one-shots; it never changes `isPlaying`, the clip or the position.
+    void PlayOneShot(const AudioClip* shot);
+    void PlayOneShot(const std::shared_ptr<AudioClip>& shot) { PlayOneShot(shot.get()); }
+    // Stop ends the clip and every one-shot and goes back to the start.
     void Stop();
-    // Pause keeps the position; UnPause goes on from it. Both do nothing in the other state.
+    // Pause holds the clip and the one-shots where they are; UnPause goes on from there. UnPause
+    // after Stop (or before any Play) starts nothing.
     void Pause();
     void UnPause();
 
@@ -64,6 +70,9 @@ public:
     float time() const { return static_cast<float>(position_); }
     // Moves the position within the clip (clamped to its length).
     void SetTime(float seconds);
+
+    // The one-shots still sounding.
+    int oneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
 
     // What the source was told, in order; a copy of the source starts with an empty record.
     const std::vector<AudioCall>& calls() const { return calls_; }
@@ -78,9 +87,17 @@ private:
     void Record(const char* operation);
     void AdvanceBy(double seconds);
 
+    struct OneShot {
+        std::string clip;
+        double length = 0;
+        double position = 0;
+    };
+
     double position_ = 0;
     bool playing_ = false;
-    bool paused_ = false;
+    bool paused_ = false; // the clip was paused while playing
+    bool held_ = false;   // the source is paused: neither the clip nor the one-shots advance
+    std::vector<OneShot> oneShots_;
     std::vector<AudioCall> calls_;
 };
 

@@ -178,6 +178,46 @@ TEST_F(AudioSourceTest, PauseKeepsThePositionAndUnPauseGoesOnFromIt)
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioSourceTest, PlayWhilePlayingStartsTheClipAgain)
+{
+    source->Play();
+    Frames(3);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0);
+    Frames(4);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.4f, 1e-6f);
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveIsPlayingAlone)
+{
+    auto chime = ReadAudioClip(DataFile("chime.ogg")); // 1.25 s
+    ASSERT_TRUE(chime.ok());
+    source->PlayOneShot(*chime);
+    EXPECT_FALSE(source->isPlaying());
+    Frames(2);
+    source->PlayOneShot(*chime);
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+    EXPECT_FLOAT_EQ(source->time(), 0);
+    // The clip plays beside them, and they go on when it ends.
+    source->Play();
+    Frames(6);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+    Frames(5); // the first has sounded its 1.25 s, the second not yet
+    EXPECT_EQ(source->oneShotsPlaying(), 1);
+    // Pause holds them; Stop ends them.
+    source->Pause();
+    Frames(5);
+    EXPECT_EQ(source->oneShotsPlaying(), 1);
+    source->Stop();
+    EXPECT_EQ(source->oneShotsPlaying(), 0);
+    EXPECT_EQ(source->calls().front().operation, "PlayOneShot");
+    EXPECT_EQ(source->calls()[1].operation, "PlayOneShot");
+    EXPECT_NEAR(source->calls()[1].time, 0.1, 1e-9);
+}
+
 TEST_F(AudioSourceTest, PauseWhileStoppedDoesNothing)
 {
     source->Pause();
@@ -205,8 +245,10 @@ TEST_F(AudioSourceTest, CallsAreRecordedWithTheEngineTimeAlsoWhenBoundByName)
     ASSERT_TRUE(CallOperation(*source, "UnPause", {}).ok());
     source->Stop();
     source->Stop();
+    ASSERT_TRUE(CallOperation(*source, "PlayOneShot", {Ref<Object>(source->clip.get())}).ok());
+    EXPECT_EQ(source->oneShotsPlaying(), 1);
     const std::vector<std::pair<std::string, double>> expected = {
-        {"Play", 0}, {"Pause", 0.2}, {"UnPause", 0.3}, {"Stop", 0.3}, {"Stop", 0.3}};
+        {"Play", 0}, {"Pause", 0.2}, {"UnPause", 0.3}, {"Stop", 0.3}, {"Stop", 0.3}, {"PlayOneShot", 0.3}};
     ASSERT_EQ(source->calls().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(source->calls()[i].operation, expected[i].first) << i;

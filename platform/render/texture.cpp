@@ -1,0 +1,142 @@
+#include "platform/render/texture.hpp"
+
+#include "platform/core/scene_data.hpp"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+Texture2D::Texture2D(int width, int height, Color fill)
+{
+    std::vector<unsigned char> rgba(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4);
+    auto channel = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = channel(fill.r);
+        rgba[i + 1] = channel(fill.g);
+        rgba[i + 2] = channel(fill.b);
+        rgba[i + 3] = channel(fill.a);
+    }
+    SetPixels(width, height, std::move(rgba));
+}
+
+void Texture2D::Refresh() const
+{
+    if (!source_ || refreshing_)
+        return;
+    // NOTE: a source writes the pixels of a texture that readers see as unchanged; the picture is
+    // the source's, the object only caches it.
+    auto* self = const_cast<Texture2D*>(this);
+    refreshing_ = true;
+    source_(*self);
+    refreshing_ = false;
+}
+
+int Texture2D::width() const
+{
+    Refresh();
+    return width_;
+}
+
+int Texture2D::height() const
+{
+    Refresh();
+    return height_;
+}
+
+const std::vector<unsigned char>& Texture2D::pixels() const
+{
+    Refresh();
+    return pixels_;
+}
+
+Color Texture2D::GetPixel(int x, int y) const
+{
+    Refresh();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {0, 0, 0, 0};
+    const unsigned char* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color color)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    auto channel = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    unsigned char* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = channel(color.r);
+    p[1] = channel(color.g);
+    p[2] = channel(color.b);
+    p[3] = channel(color.a);
+}
+
+void Texture2D::SetPixels(int width, int height, std::vector<unsigned char> rgba)
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_ = std::move(rgba);
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+}
+
+// ---- PNG ---------------------------------------------------------------------------------------
+
+static Result<std::shared_ptr<Texture2D>> FinishPng(png_image& image)
+{
+    if (PNG_IMAGE_FAILED(image)) {
+        std::string why = image.message;
+        png_image_free(&image);
+        return MakeError("not a readable PNG image (" + why + ")");
+    }
+    if (image.width == 0 || image.height == 0 ||
+        static_cast<long long>(image.width) * image.height > kMaxTexturePixels) {
+        png_image_free(&image);
+        return MakeError("a PNG image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                         " pixels is empty or too large");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    // A negative stride writes the rows from the bottom up.
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), -stride, nullptr)) {
+        std::string why = image.message;
+        png_image_free(&image);
+        return MakeError("not a readable PNG image (" + why + ")");
+    }
+    auto texture = std::make_shared<Texture2D>();
+    texture->SetPixels(static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgba));
+    return texture;
+}
+
+Result<std::shared_ptr<Texture2D>> ReadPngFromBytes(std::string_view bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+    return FinishPng(image);
+}
+
+Result<std::shared_ptr<Texture2D>> ReadPng(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return MakeError("cannot read '" + file.string() + "'");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadPngFromBytes(bytes);
+}
+
+static const bool pngFactoryRegistered = [] {
+    RegisterAssetFactory(".png", [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
+        auto texture = ReadPng(file);
+        if (!texture)
+            return texture.error();
+        return std::shared_ptr<Asset>(*texture);
+    });
+    return true;
+}();
+
+} // namespace engine
