@@ -12,7 +12,7 @@
 //   7. web requests finish, content bundles read their next slice, then routines resume, then due
 //      delayed calls run, then the audio clocks advance;
 //   8. late per-frame hooks;
-//   9. drawing (GUI pass);
+//   9. drawing (the immediate-mode GUI pass, platform/gui);
 //  10. end-of-frame routines;
 //  11. deferred destroys.
 // Within a phase components run in creation order. Every dispatch catches an error, logs it and goes
@@ -41,6 +41,7 @@ namespace engine {
 
 class AppServices;
 class AssetBundles;
+class GuiPass;
 class Input;
 class Project;
 class Tracking;
@@ -136,6 +137,7 @@ public:
     UiEvents& ui() { return *ui_; }
     Tracking& tracking() { return *tracking_; }
     AssetBundles& bundles() { return *bundles_; }
+    GuiPass& gui() { return *gui_; }
 
     double time() const { return clock_.time; }
     double frameTime() const { return options_.frameTime; }
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<UiEvents> ui_;
     std::unique_ptr<Tracking> tracking_;
     std::unique_ptr<AssetBundles> bundles_;
+    std::unique_ptr<GuiPass> gui_;
     FrameClock clock_;
     Scheduler scheduler_{clock_};
     Lifecycle lifecycle_{scheduler_};
