@@ -482,7 +482,17 @@ static Result<void> ReadArgument(const Json& v, ReadContext& ctx, PersistentCall
         call.args.emplace_back(f);
     } else if (v.is_string())
         call.args.emplace_back(v.get<std::string>());
-    else if (v.is_object() && v.contains("asset") && v["asset"].is_string()) {
+    else if (v.is_array() && v.size() == 2) {
+        Vec2 vector;
+        if (auto r = ReadFloats(v, &vector.x, 2, ctx); !r)
+            return r;
+        call.args.emplace_back(vector);
+    } else if (v.is_array() && v.size() == 3) {
+        Vec3 vector;
+        if (auto r = ReadFloats(v, &vector.x, 3, ctx); !r)
+            return r;
+        call.args.emplace_back(vector);
+    } else if (v.is_object() && v.contains("asset") && v["asset"].is_string()) {
         auto asset = ctx.LoadAsset(v["asset"].get<std::string>(), typeid(Asset));
         if (!asset)
             return asset.error();
