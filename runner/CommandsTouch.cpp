@@ -44,11 +44,11 @@ int FrameCount(const Arguments& args, size_t index, const char* command)
 }
 
 // Where finger `finger` is at `t`, from 0 (the gesture's start) to 1 (its end).
-using FingerPath = std::function<Vec2(int finger, float t)>;
+using FingerPath = std::function<Vec2(int finger, double t)>;
 
 void Stroke(Session& session, int fingers, int frames, const FingerPath& at)
 {
-    auto queue = [&](TouchPhase phase, float t, float previous) {
+    auto queue = [&](TouchPhase phase, double t, double previous) {
         std::vector<Touch> touches;
         for (int f = 0; f < fingers; ++f) {
             Touch touch{.fingerId = f, .position = at(f, t), .deltaPosition = {}, .phase = phase};
@@ -64,15 +64,20 @@ void Stroke(Session& session, int fingers, int frames, const FingerPath& at)
     };
     queue(TouchPhase::Began, 0, 0);
     for (int i = 1; i <= frames; ++i)
-        queue(TouchPhase::Moved, static_cast<float>(i) / frames, static_cast<float>(i - 1) / frames);
+        queue(TouchPhase::Moved, static_cast<double>(i) / frames, static_cast<double>(i - 1) / frames);
     queue(TouchPhase::Ended, 1, 1);
 }
 
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+// In double, so that the points of an even stroke land on whole pixels where they can.
+Vec2 Lerp(Vec2 a, Vec2 b, double t)
+{
+    return {static_cast<float>(a.x + (static_cast<double>(b.x) - a.x) * t),
+            static_cast<float>(a.y + (static_cast<double>(b.y) - a.y) * t)};
+}
 
 void Tap(Session& session, Vec2 point)
 {
-    Stroke(session, 1, 0, [point](int, float) { return point; });
+    Stroke(session, 1, 0, [point](int, double) { return point; });
 }
 
 Camera* CameraOn(GameObject* object) { return object ? object->GetComponent<Camera>() : nullptr; }
@@ -186,14 +191,14 @@ void RunDrag(Session& session, const Arguments& args)
 {
     Vec2 from{Coordinate(args, 0, "drag"), Coordinate(args, 1, "drag")};
     Vec2 to{Coordinate(args, 2, "drag"), Coordinate(args, 3, "drag")};
-    Stroke(session, 1, FrameCount(args, 4, "drag"), [=](int, float t) { return Lerp(from, to, t); });
+    Stroke(session, 1, FrameCount(args, 4, "drag"), [=](int, double t) { return Lerp(from, to, t); });
 }
 
 void RunDrag2(Session& session, const Arguments& args)
 {
     Vec2 from{Coordinate(args, 0, "drag2"), Coordinate(args, 1, "drag2")};
     Vec2 to{Coordinate(args, 2, "drag2"), Coordinate(args, 3, "drag2")};
-    Stroke(session, 2, FrameCount(args, 4, "drag2"), [=](int finger, float t) {
+    Stroke(session, 2, FrameCount(args, 4, "drag2"), [=](int finger, double t) {
         Vec2 side{kTwoFingerSpacing / 2, 0};
         return Lerp(from, to, t) + (finger == 0 ? side * -1 : side);
     });
@@ -205,8 +210,8 @@ void RunPinch(Session& session, const Arguments& args)
     float from = Coordinate(args, 2, "pinch"), to = Coordinate(args, 3, "pinch");
     if (from < 0 || to < 0)
         Usage("pinch: finger distances must not be negative");
-    Stroke(session, 2, FrameCount(args, 4, "pinch"), [=](int finger, float t) {
-        float half = (from + (to - from) * t) / 2;
+    Stroke(session, 2, FrameCount(args, 4, "pinch"), [=](int finger, double t) {
+        auto half = static_cast<float>((from + (static_cast<double>(to) - from) * t) / 2);
         return centre + Vec2{finger == 0 ? -half : half, 0};
     });
 }
