@@ -30,6 +30,35 @@ constexpr std::array kCommands{
             RunMarker},
     Command{"marker found", "marker found PATH", 1, "the same as marker PATH tracked", RunMarkerFound},
     Command{"marker lost", "marker lost PATH", 1, "the same as marker PATH no_pose", RunMarkerLost},
+    // Touches: screen pixels from the bottom-left corner. A gesture's fingers go down in one frame,
+    // move in each of FRAMES frames and lift in the frame after. "tap object" precedes "tap", so that
+    // a line naming the member is not read as coordinates.
+    Command{"tap object", "tap object PATH [CAMERA]", 1,
+            "tap where the object at PATH is seen: its position through the camera\n"
+            "at CAMERA, else the hub's current camera, else the main camera; runs 2\n"
+            "frames",
+            RunTapObject},
+    Command{"tap", "tap X Y", 2, "finger 0 goes down at (X, Y) in one frame and up in the next; runs 2 frames",
+            RunTap},
+    Command{"drag", "drag X1 Y1 X2 Y2 FRAMES", 5,
+            "one finger down at (X1, Y1), moved evenly to (X2, Y2) over FRAMES\n"
+            "frames, then lifted; runs FRAMES + 2 frames",
+            RunDrag},
+    Command{"drag2", "drag2 X1 Y1 X2 Y2 FRAMES", 5,
+            "two fingers 100 pixels apart side by side, their midpoint dragged as\n"
+            "drag does; runs FRAMES + 2 frames",
+            RunDrag2},
+    Command{"pinch", "pinch X Y D1 D2 FRAMES", 5,
+            "two fingers side by side about (X, Y), their distance going evenly from\n"
+            "D1 to D2 pixels over FRAMES frames; runs FRAMES + 2 frames",
+            RunPinch},
+    Command{"touch", "touch FINGER PHASE X Y [DX DY]", 4,
+            "queue a raw touch (PHASE began, moved, stationary, ended or canceled;\n"
+            "DX DY its movement) for the next frame; runs no frame: the touches\n"
+            "queued since the last frame are that frame's touches, and a finger not\n"
+            "queued is gone",
+            RunTouch},
+    Command{"gui", "gui", 0, "print the last frame's GUI draw list, one entry a line", RunGui},
     Command{"wait log", "wait log TEXT", 1,
             "run frames until a log line containing TEXT is written (since the\n"
             "previous wait; at most 20 s of wall time, for replies of real servers)",

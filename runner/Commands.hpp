@@ -3,7 +3,8 @@
 //
 // A new command is one entry in that table and its handler, written in the file of its area:
 // CommandsFrames.cpp (frames and time), CommandsWidgets.cpp (widgets, input and marker reports),
-// CommandsChecks.cpp (expectations and waits), CommandsInspect.cpp (dump, scene, preferences).
+// CommandsChecks.cpp (expectations and waits), CommandsInspect.cpp (dump, scene, preferences),
+// CommandsTouch.cpp (touch gestures and the GUI's draw list).
 #pragma once
 
 #include "runner/Session.hpp"
@@ -50,6 +51,15 @@ void RunCall(Session&, const Arguments&);
 void RunMarker(Session&, const Arguments&);
 void RunMarkerFound(Session&, const Arguments&);
 void RunMarkerLost(Session&, const Arguments&);
+
+// Touch and pointer.
+void RunTap(Session&, const Arguments&);
+void RunTapObject(Session&, const Arguments&);
+void RunDrag(Session&, const Arguments&);
+void RunDrag2(Session&, const Arguments&);
+void RunPinch(Session&, const Arguments&);
+void RunTouch(Session&, const Arguments&);
+void RunGui(Session&, const Arguments&);
 
 // Expectations and waits.
 void RunWaitLog(Session&, const Arguments&);

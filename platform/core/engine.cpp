@@ -7,10 +7,12 @@
 #include "platform/core/object_path.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
+#include "platform/gui/gui.hpp"
 #include "platform/input/input.hpp"
 #include "platform/media/audio.hpp"
 #include "platform/media/video_playback.hpp"
 #include "platform/net/net.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -69,6 +71,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     const auto& runSettings = project_ ? project_->settings() : options_.settings;
     tracking_ = std::make_unique<Tracking>(runSettings);
     bundles_ = std::make_unique<AssetBundles>(runSettings);
+    gui_ = std::make_unique<GuiPass>();
 }
 
 Engine::~Engine()
@@ -243,7 +246,9 @@ Result<void> Engine::Step()
     // 8. late hooks
     lifecycle_.Run(FrameHook::LateUpdate);
     // 9. drawing
+    gui_->Begin(*input_, Screen::height());
     lifecycle_.Run(FrameHook::OnGUI);
+    gui_->End();
     // 10. end of frame
     scheduler_.ResumeEndOfFrame();
     // 11. destroys

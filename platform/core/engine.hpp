@@ -14,7 +14,7 @@
 //      complete here, playing videos move on), then animators and legacy clip animations advance and
 //      fire the clip events their clocks crossed (platform/animation/players.hpp);
 //   8. late per-frame hooks;
-//   9. drawing (GUI pass);
+//   9. drawing (the immediate-mode GUI pass, platform/gui);
 //  10. end-of-frame routines;
 //  11. deferred destroys.
 // Within a phase components run in creation order. Every dispatch catches an error, logs it and goes
@@ -43,6 +43,7 @@ namespace engine {
 
 class AppServices;
 class AssetBundles;
+class GuiPass;
 class Input;
 class Project;
 class Tracking;
@@ -138,6 +139,7 @@ public:
     UiEvents& ui() { return *ui_; }
     Tracking& tracking() { return *tracking_; }
     AssetBundles& bundles() { return *bundles_; }
+    GuiPass& gui() { return *gui_; }
 
     double time() const { return clock_.time; }
     double frameTime() const { return options_.frameTime; }
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<UiEvents> ui_;
     std::unique_ptr<Tracking> tracking_;
     std::unique_ptr<AssetBundles> bundles_;
+    std::unique_ptr<GuiPass> gui_;
     FrameClock clock_;
     Scheduler scheduler_{clock_};
     Lifecycle lifecycle_{scheduler_};

@@ -24,6 +24,11 @@ std::string ValueText(const Value& value)
         std::string operator()(float f) const { return FloatText(f); }
         std::string operator()(const std::string& s) const { return s; }
         std::string operator()(const Ref<Object>& r) const { return r ? r->DebugName() : "null"; }
+        std::string operator()(Vec2 v) const { return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ")"; }
+        std::string operator()(Vec3 v) const
+        {
+            return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ", " + FloatText(v.z) + ")";
+        }
     };
     return std::visit(Visitor{}, value);
 }
@@ -96,6 +101,62 @@ Result<std::string> ValueToString(const Value& v)
     if (std::holds_alternative<Ref<Object>>(v))
         return MakeError("expected a text, got an object");
     return ValueText(v);
+}
+
+// The numbers of a text such as "1 2", "(1, 2)" or "[1, 2, 3]"; none unless there are `count`.
+static std::optional<std::vector<float>> ParseNumbers(std::string_view text, size_t count)
+{
+    std::string t = Trim(text);
+    if (t.size() >= 2 && ((t.front() == '(' && t.back() == ')') || (t.front() == '[' && t.back() == ']')))
+        t = t.substr(1, t.size() - 2);
+    std::vector<float> numbers;
+    const char* at = t.data();
+    const char* end = t.data() + t.size();
+    while (at < end) {
+        while (at < end && (*at == ' ' || *at == ',' || *at == '\t'))
+            ++at;
+        if (at == end)
+            break;
+        float f = 0;
+        auto [next, ec] = std::from_chars(at, end, f);
+        if (ec != std::errc() || !std::isfinite(f))
+            return std::nullopt;
+        numbers.push_back(f);
+        at = next;
+        if (at < end && *at != ' ' && *at != ',' && *at != '\t')
+            return std::nullopt;
+    }
+    if (numbers.size() != count)
+        return std::nullopt;
+    return numbers;
+}
+
+Result<Vec2> ValueToVec2(const Value& v)
+{
+    if (auto* v2 = std::get_if<Vec2>(&v))
+        return *v2;
+    if (auto* v3 = std::get_if<Vec3>(&v))
+        return Vec2{v3->x, v3->y};
+    if (auto* s = std::get_if<std::string>(&v)) {
+        if (auto n = ParseNumbers(*s, 2))
+            return Vec2{(*n)[0], (*n)[1]};
+        return MakeError("expected two numbers, got '" + *s + "'");
+    }
+    return MakeError("expected a 2D vector");
+}
+
+Result<Vec3> ValueToVec3(const Value& v)
+{
+    if (auto* v3 = std::get_if<Vec3>(&v))
+        return *v3;
+    if (auto* v2 = std::get_if<Vec2>(&v))
+        return Vec3{v2->x, v2->y, 0};
+    if (auto* s = std::get_if<std::string>(&v)) {
+        if (auto n = ParseNumbers(*s, 3))
+            return Vec3{(*n)[0], (*n)[1], (*n)[2]};
+        return MakeError("expected three numbers, got '" + *s + "'");
+    }
+    return MakeError("expected a 3D vector");
 }
 
 Error ReadContext::Fail(std::string_view what) const
@@ -514,7 +575,17 @@ static Result<void> ReadArgument(const Json& v, ReadContext& ctx, PersistentCall
         call.args.emplace_back(f);
     } else if (v.is_string())
         call.args.emplace_back(v.get<std::string>());
-    else if (v.is_object() && v.contains("asset") && v["asset"].is_string()) {
+    else if (v.is_array() && v.size() == 2) {
+        Vec2 vector;
+        if (auto r = ReadFloats(v, &vector.x, 2, ctx); !r)
+            return r;
+        call.args.emplace_back(vector);
+    } else if (v.is_array() && v.size() == 3) {
+        Vec3 vector;
+        if (auto r = ReadFloats(v, &vector.x, 3, ctx); !r)
+            return r;
+        call.args.emplace_back(vector);
+    } else if (v.is_object() && v.contains("asset") && v["asset"].is_string()) {
         auto asset = ctx.LoadAsset(v["asset"].get<std::string>(), typeid(Asset));
         if (!asset)
             return asset.error();
@@ -633,6 +704,10 @@ Json FieldCodec<Event>::Write(const Event& v, WriteContext& ctx)
                 args.push_back(*f);
             else if (auto* s = std::get_if<std::string>(&a))
                 args.push_back(*s);
+            else if (auto* v2 = std::get_if<Vec2>(&a))
+                args.push_back(Json::array({v2->x, v2->y}));
+            else if (auto* v3 = std::get_if<Vec3>(&a))
+                args.push_back(Json::array({v3->x, v3->y, v3->z}));
             else if (Object* o = std::get<Ref<Object>>(a).Get(); auto* asset = dynamic_cast<Asset*>(o))
                 args.push_back(Json{{"asset", asset->path}});
             else

@@ -41,8 +41,8 @@
 
 namespace engine {
 
-// An argument of a bound operation.
-using Value = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
+// An argument of a bound operation. Vectors come from data as lists of 2 or 3 numbers.
+using Value = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>, Vec2, Vec3>;
 std::string ValueText(const Value& value);
 
 struct OpInfo {
@@ -88,6 +88,10 @@ Result<int> ValueToInt(const Value& v);
 Result<float> ValueToFloat(const Value& v);
 Result<bool> ValueToBool(const Value& v);
 Result<std::string> ValueToString(const Value& v);
+// A vector from a vector (a 3D one loses z, a 2D one gets z 0) or from a text of numbers
+// ("1 2", "(1, 2)", "[1, 2, 3]").
+Result<Vec2> ValueToVec2(const Value& v);
+Result<Vec3> ValueToVec3(const Value& v);
 
 template <>
 struct ArgConverter<int> {
@@ -108,6 +112,16 @@ template <>
 struct ArgConverter<std::string> {
     static Result<std::string> From(const Value& v) { return ValueToString(v); }
     static const char* Name() { return "string"; }
+};
+template <>
+struct ArgConverter<Vec2> {
+    static Result<Vec2> From(const Value& v) { return ValueToVec2(v); }
+    static const char* Name() { return "vector2"; }
+};
+template <>
+struct ArgConverter<Vec3> {
+    static Result<Vec3> From(const Value& v) { return ValueToVec3(v); }
+    static const char* Name() { return "vector3"; }
 };
 template <typename E>
 struct ArgConverter<E, std::enable_if_t<std::is_enum_v<E>>> {

@@ -48,6 +48,13 @@ void Input::QueueMouse(int button, bool isDown, Vec2 position) { queuedMouse_.pu
 void Input::QueueMouseMove(Vec2 position) { queuedMove_ = position; }
 void Input::QueueTouches(std::vector<Touch> t) { queuedTouches_ = std::move(t); }
 
+void Input::QueueTouch(Touch touch)
+{
+    if (!queuedTouches_)
+        queuedTouches_.emplace();
+    queuedTouches_->push_back(touch);
+}
+
 void Input::BeginFrame()
 {
     down = queuedDown_;

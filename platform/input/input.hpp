@@ -44,6 +44,8 @@ public:
     void QueueMouse(int button, bool down, Vec2 position);
     void QueueMouseMove(Vec2 position);
     void QueueTouches(std::vector<Touch> touches);
+    // Adds one touch to the next frame's list, so that raw touches compose a frame finger by finger.
+    void QueueTouch(Touch touch);
 
     // Phase 1 of a frame.
     void BeginFrame();
