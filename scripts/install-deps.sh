@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config git curl time
   libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libsqlite3-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libzip-dev zip
-  libsndfile1-dev
+  libsndfile1-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

@@ -9,6 +9,8 @@
 #include "platform/input/input.hpp"
 #include "platform/media/audio.hpp"
 #include "platform/net/net.hpp"
+#include "platform/physics/mouse_events.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -67,6 +69,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     const auto& runSettings = project_ ? project_->settings() : options_.settings;
     tracking_ = std::make_unique<Tracking>(runSettings);
     bundles_ = std::make_unique<AssetBundles>(runSettings);
+    physics_ = std::make_unique<PhysicsWorld>();
+    mouseEvents_ = std::make_unique<MouseEvents>(*physics_);
 }
 
 Engine::~Engine()
@@ -224,8 +228,9 @@ Result<void> Engine::Step()
         fixedAccumulator_ -= options_.fixedTime;
         lifecycle_.Run(FrameHook::FixedUpdate);
     }
-    // 5. pointer and UI events
-    ui_->Dispatch();
+    // 5. pointer events on colliders, then the UI's
+    mouseEvents_->Process(*input_);
+    ui_->Dispatch(*input_);
     // 6. per-frame hooks
     lifecycle_.Run(FrameHook::Update);
     // 7. web requests finish (so that a routine sees its request done in this frame), routines,
