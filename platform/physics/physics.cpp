@@ -70,12 +70,43 @@ bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w
 
 int LayerBit(int layer) { return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0; }
 
+bool SameLocals(const Collider::BulletState::Link& link, const Transform& t)
+{
+    return link.transform == &t && Same(link.position, t.localPosition) && Same(link.rotation, t.localRotation) &&
+           Same(link.scale, t.localScale);
+}
+
+// Whether the transform, its parents and their local values are those the pose was computed from.
+bool ChainUnchanged(const Collider::BulletState& state, const Transform& transform)
+{
+    size_t i = 0;
+    for (const Transform* t = &transform; t; t = t->parent(), ++i)
+        if (i >= state.chain.size() || !SameLocals(state.chain[i], *t))
+            return false;
+    return i == state.chain.size();
+}
+
+void RecordChain(Collider::BulletState& state, const Transform& transform)
+{
+    state.chain.clear();
+    for (const Transform* t = &transform; t; t = t->parent())
+        state.chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
+}
+
 // Brings one collider's Bullet object up to date; true when its bounds may have moved.
 bool Sync(Collider& collider)
 {
     auto& state = collider.bulletState();
-    Pose pose = WorldPose(collider.transform(), collider.center);
+    const Transform& transform = collider.transform();
     Collider::Dimensions dimensions = collider.dimensions();
+    bool placed = state.shape && dimensions == state.dimensions && Same(collider.center, state.center) &&
+                  ChainUnchanged(state, transform);
+    int layer = collider.gameObject().layer;
+    if (placed && layer == state.layer && collider.isTrigger == state.trigger)
+        return false;
+    Pose pose = WorldPose(transform, collider.center);
+    RecordChain(state, transform);
+    state.center = collider.center;
     bool reshaped = !state.shape || !Same(pose.scale, state.scale) || dimensions != state.dimensions;
     bool moved = !Same(pose.position, state.position) || !Same(pose.rotation, state.rotation);
     if (reshaped) {
@@ -92,7 +123,6 @@ bool Sync(Collider& collider)
                            btVector3(pose.position.x, pose.position.y, pose.position.z));
         state.object.setWorldTransform(placed);
     }
-    int layer = collider.gameObject().layer;
     if (layer != state.layer) {
         state.layer = layer;
         if (auto* proxy = state.object.getBroadphaseHandle())
