@@ -1,6 +1,7 @@
 // A ray cast against 1,000 colliders through the engine's wrapper (which syncs every collider's
 // transform first, then casts), side by side with Bullet's own ray test on the same world with the
-// same ray, and the sync on its own: the difference is what the wrapper costs on top of Bullet.
+// same ray, the wrapper without the sync, and the sync on its own: the differences are what the
+// wrapper and the sync cost on top of Bullet.
 #include "platform/core/engine.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics.hpp"
@@ -64,6 +65,20 @@ void BM_EngineRaycast(benchmark::State& state)
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
+// The same without the sync before the query (`Physics::autoSyncTransforms` cleared): what the
+// wrapper itself costs around Bullet's ray test.
+void BM_EngineRaycastWithoutSync(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    Physics::autoSyncTransforms = false;
+    size_t i = 0;
+    for (auto _ : state) {
+        auto hit = Physics::Raycast(scene.rays[i++ % scene.rays.size()], kReach);
+        benchmark::DoNotOptimize(hit);
+    }
+    Physics::autoSyncTransforms = true;
+}
+
 void BM_BulletRayTest(benchmark::State& state)
 {
     Scene& scene = TheScene();
@@ -89,6 +104,7 @@ void BM_SyncTransformsUnchanged(benchmark::State& state)
 }
 
 BENCHMARK(BM_EngineRaycast);
+BENCHMARK(BM_EngineRaycastWithoutSync);
 BENCHMARK(BM_BulletRayTest);
 BENCHMARK(BM_SyncTransformsUnchanged);
 

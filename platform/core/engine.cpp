@@ -223,6 +223,7 @@ Result<void> Engine::Step()
     // 3b. tracking reports, right after the starts so that a handler registered at start hears them
     tracking_->Deliver();
     // 4. fixed steps
+    physics_->SyncForFrame();
     fixedAccumulator_ += options_.frameTime;
     while (fixedAccumulator_ + 1e-9 >= options_.fixedTime) {
         fixedAccumulator_ -= options_.fixedTime;

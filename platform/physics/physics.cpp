@@ -210,6 +210,12 @@ void PhysicsWorld::SyncTransforms()
             bullet_->world.updateSingleAabb(&collider->bulletState().object);
 }
 
+void PhysicsWorld::SyncForFrame()
+{
+    if (!Physics::autoSyncTransforms)
+        SyncTransforms();
+}
+
 // Bullet measures a hit as a fraction of the segment it is given, so a ray of 100000 units (or an
 // endless one) would lose the precision of near hits. The ray is cut to the box around everything
 // in the world first; beyond that box there is nothing to hit.
@@ -248,7 +254,8 @@ std::optional<PhysicsWorld::Segment> PhysicsWorld::Clip(Ray& ray, float maxDista
 std::optional<RaycastHit> PhysicsWorld::Raycast(Ray ray, float maxDistance, int layerMask,
                                                 QueryTriggerInteraction triggers)
 {
-    SyncTransforms();
+    if (Physics::autoSyncTransforms)
+        SyncTransforms();
     auto segment = Clip(ray, maxDistance);
     if (!segment)
         return std::nullopt;
@@ -269,7 +276,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Ray ray, float maxDistance, int 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Ray ray, float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers)
 {
-    SyncTransforms();
+    if (Physics::autoSyncTransforms)
+        SyncTransforms();
     std::vector<RaycastHit> hits;
     auto segment = Clip(ray, maxDistance);
     if (!segment)

@@ -7,8 +7,10 @@
 // later; until then no simulation step runs.
 //
 // Transforms are not pushed to Bullet when they change (their fields are plain values): every query
-// first runs `SyncTransforms()`, which compares each collider's world pose, lossy scale, shape
-// dimensions and layer with what Bullet holds and updates only what differs.
+// first runs `SyncTransforms()`, which compares each collider's transform chain, shape dimensions,
+// layer and trigger flag with what Bullet was given and updates only what differs. That check costs
+// a few tens of nanoseconds per collider and query; with `Physics::autoSyncTransforms` cleared,
+// queries skip it and the world is synced once a frame (before the fixed steps) and on request.
 //
 // Ray casts return the nearest hit along the ray, filtered by a layer mask. The default mask leaves
 // out layer 2 ("Ignore Raycast"). Trigger colliders are hit by default, as the ecosystem's ray casts
@@ -52,6 +54,8 @@ public:
 
     // Brings Bullet's copy of every taking-part collider up to date with its transform.
     void SyncTransforms();
+    // The frame's sync, before the fixed steps; nothing to do while every query syncs.
+    void SyncForFrame();
 
     // The ray's direction need not have unit length; distances are in world units.
     std::optional<RaycastHit> Raycast(Ray ray, float maxDistance, int layerMask,
@@ -91,6 +95,8 @@ public:
 
     // Whether ray casts hit trigger colliders when a query does not say.
     static inline bool queriesHitTriggers = true;
+    // Whether every query syncs the transforms first.
+    static inline bool autoSyncTransforms = true;
 
     // Facades over the running engine's world.
     static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Infinity,

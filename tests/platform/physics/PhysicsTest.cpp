@@ -204,3 +204,17 @@ TEST_F(PhysicsTest, spheres_and_capsules_follow_their_scale_rules)
     sphere->transform().localScale = {1, 4, 1};
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 8, 1e-2f) << "a sphere scales by its largest axis";
 }
+
+TEST_F(PhysicsTest, without_automatic_sync_a_move_shows_after_the_next_frame_or_an_explicit_sync)
+{
+    auto* box = Place("Box", {0, 0, 5});
+    Physics::autoSyncTransforms = false;
+    box->transform().localPosition = {0, 0, 8};
+    EXPECT_NEAR(Physics::Raycast(Forward())->distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_NEAR(Physics::Raycast(Forward())->distance, 7.5f, 1e-3f);
+    box->transform().localPosition = {0, 0, 6};
+    Physics::SyncTransforms();
+    EXPECT_NEAR(Physics::Raycast(Forward())->distance, 5.5f, 1e-3f);
+    Physics::autoSyncTransforms = true;
+}
