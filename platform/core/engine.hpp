@@ -6,7 +6,8 @@
 //      scene's objects created with their creation and enable hooks);
 //   3. start hooks of enabled components on active objects that have not started yet, then the
 //      tracking reports injected since the last frame are delivered to their image targets;
-//   4. fixed steps (accumulated from the frame time);
+//   4. the physics world's frame sync (only while queries do not sync themselves), then fixed steps
+//      (accumulated from the frame time);
 //   5. pointer events: collider press, drag, release and click (mouse_events.hpp), then the UI's
 //      pointer events and the queued UI actions (ui.hpp);
 //   6. per-frame hooks;
