@@ -11,7 +11,9 @@ constexpr std::array kCommands{
     Command{"frames", "frames N", 1, "run N frames", RunFrames},
     Command{"seconds", "seconds S", 1, "run frames for S seconds", RunSeconds},
     Command{"press", "press PATH", 1,
-            "click the button at object path PATH (e.g. Canvas/Panel/Send); runs a frame", RunPress},
+            "tap the centre of the button at object path PATH (e.g. Canvas/Panel/Send)\n"
+            "through the UI's hit test (fails when another widget covers it); runs a frame",
+            RunPress},
     Command{"type", "type PATH TEXT", 2, "type TEXT into the input field at PATH; runs a frame", RunType},
     Command{"toggle", "toggle PATH on|off", 2, "set the toggle at PATH; runs a frame", RunToggle},
     Command{"slide", "slide PATH VALUE", 2, "set the slider at PATH; runs a frame", RunSlide},

@@ -4,6 +4,7 @@
 #include "runner/Commands.hpp"
 
 #include "platform/core/registry.hpp"
+#include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 #include "platform/tracking/tracking.hpp"
 
@@ -14,12 +15,29 @@ namespace vantrel::runner {
 
 using namespace engine;
 
+// A finger's tap at the button's centre: down and up in the pointer phase of the next frame, through
+// the UI's hit test, so that a button under a panel or in a group that lets rays through is not hit.
 void RunPress(Session& session, const Arguments& args)
 {
     auto* button = session.Widget<Button>(args[0], "a button");
     if (!button->IsInteractable())
         Fail("press: the button at '" + args[0] + "' is not interactable");
-    session.Act(button, [](Button& b) { b.Press(); });
+    auto rect = UiScreenRect(button->gameObject());
+    if (!rect)
+        Fail("press: the button at '" + args[0] + "' is not on a screen-space canvas");
+    Vec2 centre{rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f};
+    GameObject* hit = UiRaycast(centre);
+    if (FindEventHandler<PointerClickHandler>(hit) != &button->gameObject()) {
+        std::string where = " at (" + FloatText(centre.x) + ", " + FloatText(centre.y) + ")";
+        if (hit)
+            Fail("press: " + args[0] + " is covered by " + hit->Path() + where);
+        if (GameObject* group = RayPassingGroup(button->gameObject()))
+            Fail("press: " + args[0] + " is in " + group->Path() + ", a canvas group that lets rays through");
+        Fail("press: nothing at the centre of " + args[0] + where + " takes the pointer");
+    }
+    session.engine.input().QueueMouse(0, true, centre);
+    session.engine.input().QueueMouse(0, false, centre);
+    session.Frames(1);
 }
 
 void RunType(Session& session, const Arguments& args)

@@ -6,6 +6,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libsqlite3-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libzip-dev zip
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
+  libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

@@ -13,6 +13,8 @@
 #include "platform/media/video_playback.hpp"
 #include "platform/net/net.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/physics/mouse_events.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -72,6 +74,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     tracking_ = std::make_unique<Tracking>(runSettings);
     bundles_ = std::make_unique<AssetBundles>(runSettings);
     gui_ = std::make_unique<GuiPass>();
+    physics_ = std::make_unique<PhysicsWorld>();
+    mouseEvents_ = std::make_unique<MouseEvents>(*physics_);
 }
 
 Engine::~Engine()
@@ -224,13 +228,15 @@ Result<void> Engine::Step()
     // 3b. tracking reports, right after the starts so that a handler registered at start hears them
     tracking_->Deliver();
     // 4. fixed steps
+    physics_->SyncForFrame();
     fixedAccumulator_ += options_.frameTime;
     while (fixedAccumulator_ + 1e-9 >= options_.fixedTime) {
         fixedAccumulator_ -= options_.fixedTime;
         lifecycle_.Run(FrameHook::FixedUpdate);
     }
-    // 5. pointer and UI events
-    ui_->Dispatch();
+    // 5. pointer events on colliders, then the UI's
+    mouseEvents_->Process(*input_);
+    ui_->Dispatch(*input_);
     // 6. per-frame hooks
     lifecycle_.Run(FrameHook::Update);
     // 7. web requests finish (so that a routine sees its request done in this frame), routines,

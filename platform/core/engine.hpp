@@ -6,8 +6,10 @@
 //      scene's objects created with their creation and enable hooks);
 //   3. start hooks of enabled components on active objects that have not started yet, then the
 //      tracking reports injected since the last frame are delivered to their image targets;
-//   4. fixed physics steps (accumulated from the frame time);
-//   5. pointer events (collider press, click, drag; then UI clicks and changes);
+//   4. the physics world's frame sync (only while queries do not sync themselves), then fixed steps
+//      (accumulated from the frame time);
+//   5. pointer events: collider press, drag, release and click (mouse_events.hpp), then the UI's
+//      pointer events and the queued UI actions (ui.hpp);
 //   6. per-frame hooks;
 //   7. web requests finish, content bundles read their next slice, then routines resume, then due
 //      delayed calls run, then the audio clocks advance, then the video clocks (preparations due
@@ -45,6 +47,8 @@ class AppServices;
 class AssetBundles;
 class GuiPass;
 class Input;
+class MouseEvents;
+class PhysicsWorld;
 class Project;
 class Tracking;
 class UiEvents;
@@ -138,6 +142,8 @@ public:
     Input& input() { return *input_; }
     UiEvents& ui() { return *ui_; }
     Tracking& tracking() { return *tracking_; }
+    PhysicsWorld& physics() { return *physics_; }
+    MouseEvents& mouseEvents() { return *mouseEvents_; }
     AssetBundles& bundles() { return *bundles_; }
     GuiPass& gui() { return *gui_; }
 
@@ -160,6 +166,9 @@ private:
     std::unique_ptr<Tracking> tracking_;
     std::unique_ptr<AssetBundles> bundles_;
     std::unique_ptr<GuiPass> gui_;
+    // NOTE: declared before the life cycle, so that the world outlives every collider in it.
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<MouseEvents> mouseEvents_;
     FrameClock clock_;
     Scheduler scheduler_{clock_};
     Lifecycle lifecycle_{scheduler_};

@@ -79,9 +79,12 @@ void Input::BeginFrame()
             mouseHeld[e.button] = false;
         }
     }
+    if (!queuedMouse_.empty())
+        pointerPresent = true;
     queuedMouse_.clear();
     if (queuedMove_) {
         mouse = *queuedMove_;
+        pointerPresent = true;
         queuedMove_.reset();
     }
     if (queuedTouches_) {
@@ -97,6 +100,38 @@ void Input::BeginFrame()
                 still.push_back(t);
             }
         touches = std::move(still);
+    }
+    FollowFingerZero();
+}
+
+void Input::FollowFingerZero()
+{
+    const Touch* finger = nullptr;
+    for (const auto& t : touches)
+        if (t.fingerId == 0)
+            finger = &t;
+    if (!finger) {
+        if (fingerHoldsMouse_) {
+            mouseUp[0] = true;
+            mouseHeld[0] = false;
+            fingerHoldsMouse_ = false;
+        }
+        return;
+    }
+    mouse = finger->position;
+    pointerPresent = true;
+    bool ends = finger->phase == TouchPhase::Ended || finger->phase == TouchPhase::Canceled;
+    if (ends) {
+        if (fingerHoldsMouse_) {
+            mouseUp[0] = true;
+            mouseHeld[0] = false;
+        }
+        fingerHoldsMouse_ = false;
+    } else if (!fingerHoldsMouse_) {
+        // A finger first seen moving (its first frame was never injected) presses all the same.
+        mouseDown[0] = true;
+        mouseHeld[0] = true;
+        fingerHoldsMouse_ = true;
     }
 }
 

@@ -1,5 +1,10 @@
 // Keys, the pointer and touches for the current frame. The runner and tests inject input; it becomes
 // visible at the start of the next frame ("went down in this frame" holds for exactly that frame).
+//
+// The mouse is the one pointer that the pointer events read. Finger 0 of the touches drives it, as
+// on a phone: its first frame presses mouse button 0 at its position, its moves move the mouse, and
+// its end (or its disappearance from the touches) releases the button. Injected mouse events act
+// the same way; in a frame with both, finger 0 has the last word.
 #pragma once
 
 #include "platform/core/math.hpp"
@@ -53,6 +58,8 @@ public:
     std::set<KeyName> down, held, up;
     bool mouseDown[3] = {}, mouseHeld[3] = {}, mouseUp[3] = {};
     Vec2 mouse;
+    // Whether the pointer has been anywhere yet (a mouse event, a move or finger 0).
+    bool pointerPresent = false;
     std::vector<Touch> touches;
 
 private:
@@ -65,6 +72,9 @@ private:
     std::vector<MouseEvent> queuedMouse_;
     std::optional<Vec2> queuedMove_;
     std::optional<std::vector<Touch>> queuedTouches_;
+    bool fingerHoldsMouse_ = false;
+
+    void FollowFingerZero();
 };
 
 } // namespace engine

@@ -8,8 +8,9 @@
 
 namespace engine {
 
-void UiEvents::Dispatch()
+void UiEvents::Dispatch(const Input& input)
 {
+    pointer_.Process(input);
     auto actions = std::move(queued_);
     queued_.clear();
     for (auto& action : actions)

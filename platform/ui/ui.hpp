@@ -8,6 +8,7 @@
 #include "platform/core/asset.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/object.hpp"
+#include "platform/ui/pointer.hpp"
 
 #include <functional>
 #include <string>
@@ -18,14 +19,18 @@ namespace engine {
 class Sprite;
 class Font;
 
-// Actions on controls queued for the pointer phase of the next frame.
+// The UI event system: the pointer (pointer.hpp), then actions on controls queued for the pointer
+// phase of the next frame (typing, setting a toggle or a slider as the runner does).
 class UiEvents {
 public:
     void Queue(std::function<void()> action) { queued_.push_back(std::move(action)); }
-    void Dispatch();
+    // The pointer phase: pointer events first, then the queued actions.
+    void Dispatch(const Input& input);
+    UiPointer& pointer() { return pointer_; }
 
 private:
     std::vector<std::function<void()>> queued_;
+    UiPointer pointer_;
 };
 
 class Canvas : public Component {
@@ -74,24 +79,49 @@ public:
     std::shared_ptr<Asset> texture;
 };
 
-class Selectable : public Component {
+// Selectables take the pointer's press, release, enter and exit (so these stop bubbling at them)
+// and remember whether the pointer is inside and down.
+class Selectable : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerEnterHandler,
+                   public PointerExitHandler {
 public:
     static void Describe(TypeBuilder<Selectable>& t);
     bool interactable = true;
     // Interactable, enabled, on an active object and not in a non-interactable canvas group.
     bool IsInteractable() const;
+
+    void OnPointerDown(PointerEventData&) override { pointerDown_ = true; }
+    void OnPointerUp(PointerEventData&) override { pointerDown_ = false; }
+    void OnPointerEnter(PointerEventData&) override { pointerInside_ = true; }
+    void OnPointerExit(PointerEventData&) override { pointerInside_ = false; }
+    bool isPointerDown() const { return pointerDown_; }
+    bool isPointerInside() const { return pointerInside_; }
+
+private:
+    bool pointerDown_ = false;
+    bool pointerInside_ = false;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public PointerClickHandler {
 public:
     static void Describe(TypeBuilder<Button>& t);
     Event onClick;
     // A click as a pointer would make it; nothing happens when the button is not interactable.
+    // Tests call it to click without the pointer.
     bool Press();
+    void OnPointerClick(PointerEventData&) override { Press(); }
 };
 
-class Toggle : public Selectable {
+// A click on a toggle flips it.
+class Toggle : public Selectable, public PointerClickHandler {
 public:
+    void OnPointerClick(PointerEventData&) override
+    {
+        if (IsInteractable())
+            SetIsOn(!isOn);
+    }
     static void Describe(TypeBuilder<Toggle>& t);
     bool isOn = true;
     Ref<Graphic> graphic;

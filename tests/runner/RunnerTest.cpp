@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ResetAppStatics();
-        project.Scene("Main", R"([{"name": "Canvas", "children": [
+        project.Scene("Main", R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Title", "components": [{"type": "Text", "text": "สวัสดี"}]},
             {"name": "Hidden", "active": false, "components": [{"type": "Button"}]},
             {"name": "Go", "components": [{"type": "Button", "onClick": [

@@ -32,3 +32,34 @@ TEST_F(InputTest, an_injected_key_goes_down_in_exactly_the_next_frame)
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
     EXPECT_FALSE(NormalizeKeyName("NoSuchKey"));
 }
+
+TEST_F(InputTest, finger_zero_drives_the_mouse_and_its_disappearance_releases_it)
+{
+    Engine engine;
+    auto& input = engine.input();
+    struct Frame {
+        std::vector<Touch> touches;
+        bool down, held, up;
+        Vec2 mouse;
+    } frames[] = {
+        {{{1, {5, 5}, {}, TouchPhase::Began}}, false, false, false, {0, 0}},
+        {{{1, {5, 5}, {}, TouchPhase::Moved}, {0, {10, 20}, {}, TouchPhase::Began}}, true, true, false, {10, 20}},
+        {{{0, {12, 20}, {2, 0}, TouchPhase::Moved}}, false, true, false, {12, 20}},
+        {{{0, {12, 20}, {}, TouchPhase::Stationary}}, false, true, false, {12, 20}},
+        {{}, false, false, true, {12, 20}},
+        {{{0, {30, 40}, {}, TouchPhase::Moved}}, true, true, false, {30, 40}},
+        {{{0, {30, 40}, {}, TouchPhase::Ended}}, false, false, true, {30, 40}},
+    };
+    int index = 0;
+    for (const auto& f : frames) {
+        input.QueueTouches(f.touches);
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_EQ(input.mouseDown[0], f.down) << "frame " << index;
+        EXPECT_EQ(input.mouseHeld[0], f.held) << "frame " << index;
+        EXPECT_EQ(input.mouseUp[0], f.up) << "frame " << index;
+        EXPECT_EQ(input.mouse, f.mouse) << "frame " << index;
+        ++index;
+    }
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_FALSE(input.mouseUp[0]) << "an ended finger releases once";
+}

@@ -1,0 +1,81 @@
+// Box, sphere and capsule colliders: shapes in the physics world, placed by their object's transform.
+//
+// A collider's shape is given in its object's local space (`center` and the dimensions) and follows
+// the object's world position, rotation and lossy scale: a box scales per axis, a sphere by the
+// largest axis, a capsule's radius by the larger of the two axes across it and its height by its own
+// axis. A collider takes part in queries only while it is enabled and its object is active in the
+// scene; pointer events reach its object's components even when they are disabled.
+// FIXME: mesh colliders arrive with the first content that needs one (there is no mesh asset yet).
+#pragma once
+
+#include "platform/core/object.hpp"
+#include "platform/core/registry.hpp"
+
+#include <array>
+#include <memory>
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+    static void Describe(TypeBuilder<Collider>& t);
+
+    Collider();
+    ~Collider() override;
+
+    bool isTrigger = false;
+    Vec3 center;
+
+    // NOTE: joining and leaving the physics world hang on these hooks, so they are final.
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // The dimensions that decide the shape; a change rebuilds it at the next sync.
+    using Dimensions = std::array<float, 4>;
+    virtual Dimensions dimensions() const = 0;
+
+    // Engine internals, used by the physics world.
+    struct BulletState;
+    BulletState& bulletState() { return *bullet_; }
+    // Builds Bullet's shape for these dimensions under the absolute lossy scale.
+    virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
+
+private:
+    std::unique_ptr<BulletState> bullet_;
+    PhysicsWorld* world_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+public:
+    static void Describe(TypeBuilder<BoxCollider>& t);
+    Vec3 size{1, 1, 1};
+    Dimensions dimensions() const override { return {size.x, size.y, size.z, 0}; }
+    std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    static void Describe(TypeBuilder<SphereCollider>& t);
+    float radius = 0.5f;
+    Dimensions dimensions() const override { return {radius, 0, 0, 0}; }
+    std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    static void Describe(TypeBuilder<CapsuleCollider>& t);
+    float radius = 0.5f;
+    // The whole length, the two caps included; a height below twice the radius makes a sphere.
+    float height = 2;
+    // The axis the capsule lies along: 0 x, 1 y, 2 z.
+    int direction = 1;
+    Dimensions dimensions() const override { return {radius, height, static_cast<float>(direction), 0}; }
+    std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
+};
+
+} // namespace engine

@@ -1,0 +1,111 @@
+// The physics world: colliders and ray casts on Bullet.
+//
+// Each engine owns one `PhysicsWorld`, a Bullet dynamics world (single precision) that holds a
+// collision object for every collider that takes part: an enabled collider component on an object
+// active in the scene. Colliders join when they are enabled and leave when they are disabled, their
+// object is deactivated or they are destroyed. Rigid bodies and trigger overlaps join the same world
+// later; until then no simulation step runs.
+//
+// Transforms are not pushed to Bullet when they change (their fields are plain values): every query
+// first runs `SyncTransforms()`, which compares each collider's transform chain, shape dimensions,
+// layer and trigger flag with what Bullet was given and updates only what differs. That check costs
+// a few tens of nanoseconds per collider and query; with `Physics::autoSyncTransforms` cleared,
+// queries skip it and the world is synced once a frame (before the fixed steps) and on request.
+//
+// Ray casts return the nearest hit along the ray, filtered by a layer mask. The default mask leaves
+// out layer 2 ("Ignore Raycast"). Trigger colliders are hit by default, as the ecosystem's ray casts
+// do (`Physics::queriesHitTriggers`); a query can say otherwise with `QueryTriggerInteraction`.
+#pragma once
+
+#include "platform/core/math.hpp"
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+    Collider* collider = nullptr;
+
+    Transform& transform() const;
+    GameObject& gameObject() const;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Brings Bullet's copy of every taking-part collider up to date with its transform.
+    void SyncTransforms();
+    // The frame's sync, before the fixed steps; nothing to do while every query syncs.
+    void SyncForFrame();
+
+    // The ray's direction need not have unit length; distances are in world units.
+    std::optional<RaycastHit> Raycast(Ray ray, float maxDistance, int layerMask,
+                                      QueryTriggerInteraction triggers);
+    // Every collider the ray crosses, nearest first, one hit per collider.
+    std::vector<RaycastHit> RaycastAll(Ray ray, float maxDistance, int layerMask,
+                                       QueryTriggerInteraction triggers);
+
+    // The colliders taking part, in the order they joined.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Bullet's own world, for the pieces that add bodies and for comparisons in benchmarks.
+    btDiscreteDynamicsWorld& bullet();
+
+    // Called by colliders when they start and stop taking part.
+    void Join(Collider& collider);
+    void Leave(Collider& collider);
+
+private:
+    struct Bullet;
+    // The segment of the ray that can meet anything, or none when it misses every collider's bounds;
+    // makes the ray's direction a unit vector.
+    struct Segment {
+        float start, end;
+    };
+    std::optional<Segment> Clip(Ray& ray, float maxDistance) const;
+
+    std::unique_ptr<Bullet> bullet_;
+    std::vector<Collider*> colliders_;
+};
+
+class Physics {
+public:
+    // Every layer except 2, "Ignore Raycast".
+    static constexpr int DefaultRaycastLayers = ~(1 << 2);
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    // Whether ray casts hit trigger colliders when a query does not say.
+    static inline bool queriesHitTriggers = true;
+    // Whether every query syncs the transforms first.
+    static inline bool autoSyncTransforms = true;
+
+    // Facades over the running engine's world.
+    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Infinity,
+                                             int layerMask = DefaultRaycastLayers,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
+                                              int layerMask = DefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static void SyncTransforms();
+};
+
+} // namespace engine

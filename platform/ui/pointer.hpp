@@ -1,0 +1,162 @@
+// UI pointer events: the hit test over the screen-space canvases and the events it delivers.
+//
+// The hit test goes through the canvases in drawing order, topmost first: root canvases by their
+// sorting order (the higher on top; ties by hierarchy order, the later on top), and inside a canvas
+// the later object in hierarchy order (children after their parent, later siblings after earlier
+// ones) on top. An object is hit when the pointer lies inside its rectangle in screen pixels and it
+// has an enabled graphic whose `raycastTarget` is set, or, having no graphic at all, an enabled
+// selectable (scene data here often leaves out a button's background image). A canvas group that
+// does not block rays (`blocksRaycasts` false) lets the rays through everything in it; a group that
+// is not interactable leaves its selectables hit but unresponsive. World-space canvases are left out;
+// screen-space camera canvases count as overlays. An overlay canvas lies on the screen with its pivot
+// at the screen's pivot point, and world units are screen pixels; rotations are not applied.
+//
+// Events go to handler components: a component opts into an event by deriving from its handler
+// interface below (`Button` is a `PointerClickHandler`). Press, release, click and drag events go
+// to the object under the pointer and bubble up its parents to the first object with an enabled
+// handler of that kind, and all its handlers of that kind hear it. Enter and exit go to each object
+// on the way between the old and the new object under the pointer (their common parents hear none).
+//
+// Each frame, in the pointer phase: a press finds the object that takes `OnPointerDown` (or, with
+// none, the one that would take a click) and the one that would take a drag; moving while pressed
+// past the drag threshold begins the drag (`OnBeginDrag`, then `OnDrag` on every move); a drag on a
+// different object than the press ends the press (`OnPointerUp`) and rules out the click. A release
+// sends `OnPointerUp`, then `OnPointerClick` when the object that would take the click at the release
+// is the one that took the press, then `OnEndDrag`. Enter and exit follow the pointer's position
+// every frame. Every handler call is guarded like every dispatch.
+#pragma once
+
+#include "platform/core/dispatch.hpp"
+#include "platform/core/object.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Input;
+
+struct PointerEventData {
+    Vec2 position;
+    // The pointer's movement since the last frame.
+    Vec2 delta;
+    Vec2 pressPosition;
+    bool dragging = false;
+    bool eligibleForClick = false;
+    // The topmost object under the pointer this frame.
+    Ref<GameObject> pointerCurrentRaycast;
+    // The object the pointer is over, and it with the parents it entered.
+    Ref<GameObject> pointerEnter;
+    std::vector<Ref<GameObject>> hovered;
+    // The object that took the press, the one the press hit, and the one that takes the drag.
+    Ref<GameObject> pointerPress;
+    Ref<GameObject> rawPointerPress;
+    Ref<GameObject> pointerDrag;
+};
+
+class PointerDownHandler {
+public:
+    virtual ~PointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& data) = 0;
+};
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& data) = 0;
+};
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& data) = 0;
+};
+class PointerEnterHandler {
+public:
+    virtual ~PointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& data) = 0;
+};
+class PointerExitHandler {
+public:
+    virtual ~PointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& data) = 0;
+};
+class BeginDragHandler {
+public:
+    virtual ~BeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& data) = 0;
+};
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnDrag(PointerEventData& data) = 0;
+};
+class EndDragHandler {
+public:
+    virtual ~EndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+// The object's rectangle in screen pixels (origin bottom-left), or none when it is not on a
+// screen-space canvas.
+std::optional<Rect> UiScreenRect(const GameObject& object);
+// The objects hit at a screen point, topmost first.
+std::vector<GameObject*> UiRaycastAll(Vec2 screenPoint);
+GameObject* UiRaycast(Vec2 screenPoint);
+// The canvas group on the object or above it that lets rays through it, or none.
+GameObject* RayPassingGroup(const GameObject& object);
+
+// The object itself or its nearest parent with an enabled handler of kind H.
+template <typename H>
+GameObject* FindEventHandler(GameObject* object)
+{
+    for (GameObject* o = object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+                return o;
+    return nullptr;
+}
+
+// Calls every enabled handler of kind H on the object; false when it has none.
+template <typename H, typename Call>
+bool ExecuteEvent(GameObject* object, const char* hook, Call call)
+{
+    if (!object)
+        return false;
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : object->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+            handlers.emplace_back(c.get());
+    for (const auto& ref : handlers)
+        if (Component* c = ref.Get(); c && c->isActiveAndEnabled())
+            Guarded({.component = c, .hook = hook}, [&] { call(*dynamic_cast<H*>(c)); });
+    return !handlers.empty();
+}
+
+// Calls the handlers of the first object from `object` up that has any; that object, or none.
+template <typename H, typename Call>
+GameObject* ExecuteHierarchy(GameObject* object, const char* hook, Call call)
+{
+    GameObject* target = FindEventHandler<H>(object);
+    ExecuteEvent<H>(target, hook, call);
+    return target;
+}
+
+// The UI's one pointer, driven by the mouse (which finger 0 drives).
+class UiPointer {
+public:
+    // Pixels the pointer must move while pressed before a drag begins.
+    float dragThreshold = 10;
+
+    void Process(const Input& input);
+    const PointerEventData& data() const { return data_; }
+
+private:
+    void Press(GameObject* hit);
+    void Release(GameObject* hit);
+    void Drag();
+    void EnterAndExit(GameObject* hit);
+
+    PointerEventData data_;
+    std::optional<Vec2> last_;
+};
+
+} // namespace engine

@@ -1,0 +1,247 @@
+// The UI's pointer: the hit test in drawing order, canvas groups, raycast targets, and the press,
+// click, enter, exit and drag events with their bubbling.
+
+#include "platform/ui/pointer.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/ui.hpp"
+
+#include "../core/CoreDoubles.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace core_doubles;
+
+namespace {
+
+void Note(const Component& c, const std::string& what) { journal.push_back(c.gameObject().name + "." + what); }
+
+class ClickRecorder : public Component, public PointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) override { Note(*this, "Click"); }
+};
+
+class PressRecorder : public Component, public PointerDownHandler, public PointerUpHandler {
+public:
+    void OnPointerDown(PointerEventData&) override { Note(*this, "Down"); }
+    void OnPointerUp(PointerEventData&) override { Note(*this, "Up"); }
+};
+
+class HoverRecorder : public Component, public PointerEnterHandler, public PointerExitHandler {
+public:
+    void OnPointerEnter(PointerEventData&) override { Note(*this, "Enter"); }
+    void OnPointerExit(PointerEventData&) override { Note(*this, "Exit"); }
+};
+
+class DragRecorder : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+public:
+    void OnBeginDrag(PointerEventData&) override { Note(*this, "BeginDrag"); }
+    void OnDrag(PointerEventData& data) override { Note(*this, "Drag " + std::to_string(int(data.delta.x))); }
+    void OnEndDrag(PointerEventData&) override { Note(*this, "EndDrag"); }
+};
+
+class PointerTest : public CoreTest {
+protected:
+    // An overlay canvas the size of the default screen: its local origin is the screen's centre.
+    GameObject* AddCanvas(const std::string& name, int sortingOrder = 0)
+    {
+        auto* object = engine.CreateGameObject(name);
+        object->transform().isRect = true;
+        object->transform().sizeDelta = {1080, 1920};
+        object->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+        return object;
+    }
+    // A rectangle centred at `centre` (in the parent's space) with an image unless told otherwise.
+    GameObject* AddRect(const std::string& name, GameObject* parent, Vec2 centre, Vec2 size, bool image = true)
+    {
+        auto* object = engine.CreateGameObject(name, &parent->transform());
+        object->transform().isRect = true;
+        object->transform().sizeDelta = size;
+        object->transform().localPosition = {centre.x, centre.y, 0};
+        if (image)
+            object->AddComponent<Image>();
+        return object;
+    }
+    std::vector<std::string> HitNames(Vec2 point)
+    {
+        std::vector<std::string> names;
+        for (auto* o : UiRaycastAll(point))
+            names.push_back(o->name);
+        return names;
+    }
+    void Down(Vec2 at) { engine.input().QueueMouse(0, true, at); }
+    void Up(Vec2 at) { engine.input().QueueMouse(0, false, at); }
+    void Move(Vec2 to) { engine.input().QueueMouseMove(to); }
+    void Step() { ASSERT_TRUE(engine.Step().ok()); }
+    void Tap(Vec2 at)
+    {
+        Down(at);
+        Up(at);
+        Step();
+    }
+
+    static constexpr Vec2 kCentre{540, 960};
+    Engine engine;
+};
+
+} // namespace
+
+TEST_F(PointerTest, the_hit_test_runs_by_canvas_sorting_order_then_hierarchy_topmost_first)
+{
+    auto* top = AddCanvas("Top", 1);
+    AddRect("Popup", top, {0, 0}, {100, 100});
+    auto* main = AddCanvas("Main");
+    auto* panel = AddRect("Panel", main, {0, 0}, {600, 600});
+    AddRect("Icon", panel, {0, 0}, {50, 50});
+    AddRect("Later", main, {0, 0}, {200, 200});
+    auto* equal = AddCanvas("Equal");
+    AddRect("Badge", equal, {0, 0}, {20, 20});
+    EXPECT_EQ(HitNames(kCentre), (std::vector<std::string>{"Popup", "Badge", "Later", "Icon", "Panel"}));
+    EXPECT_EQ(HitNames({540 + 250, 960}), (std::vector<std::string>{"Panel"}));
+    EXPECT_EQ(HitNames({540 + 301, 960}), (std::vector<std::string>{}));
+    top->GetComponent<Canvas>()->SetEnabled(false);
+    equal->SetActive(false);
+    EXPECT_EQ(HitNames(kCentre), (std::vector<std::string>{"Later", "Icon", "Panel"}));
+    ASSERT_TRUE(UiScreenRect(*panel));
+    EXPECT_EQ(UiScreenRect(*panel)->x, 240);
+    EXPECT_EQ(UiScreenRect(*panel)->y, 660);
+}
+
+TEST_F(PointerTest, rays_pass_groups_that_do_not_block_and_graphics_that_are_not_targets)
+{
+    auto* canvas = AddCanvas("Canvas");
+    auto* button = AddRect("Button", canvas, {0, 0}, {200, 100}, false);
+    button->AddComponent<Button>();
+    auto* group = AddRect("Group", canvas, {0, 0}, {400, 400}, false);
+    auto* canvasGroup = group->AddComponent<CanvasGroup>();
+    AddRect("Veil", group, {0, 0}, {400, 400});
+    auto* caption = AddRect("Caption", canvas, {0, 0}, {300, 50}, false);
+    caption->AddComponent<Text>()->raycastTarget = false;
+    EXPECT_EQ(HitNames(kCentre), (std::vector<std::string>{"Veil", "Button"}));
+    canvasGroup->blocksRaycasts = false;
+    EXPECT_EQ(HitNames(kCentre), (std::vector<std::string>{"Button"})) << "a button without a graphic is its own target";
+    EXPECT_EQ(RayPassingGroup(*engine.Find("Veil")), group);
+    canvasGroup->SetEnabled(false);
+    EXPECT_EQ(HitNames(kCentre), (std::vector<std::string>{"Veil", "Button"})) << "a disabled group does nothing";
+}
+
+TEST_F(PointerTest, a_tap_clicks_the_button_under_it_unless_it_is_not_interactable)
+{
+    auto* canvas = AddCanvas("Canvas");
+    auto* object = AddRect("Send", canvas, {0, 0}, {200, 100});
+    auto* button = object->AddComponent<Button>();
+    AddRect("Label", object, {0, 0}, {100, 40}, false)->AddComponent<Text>();
+    int clicks = 0;
+    button->onClick.AddListener([&](const Value&) { ++clicks; });
+    Tap(kCentre);
+    EXPECT_EQ(clicks, 1) << "the label's hit bubbles to the button";
+    button->interactable = false;
+    Tap(kCentre);
+    button->interactable = true;
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Tap(kCentre);
+    EXPECT_EQ(clicks, 1);
+    group->interactable = true;
+    Down(kCentre);
+    Step();
+    Move({900, 960});
+    Step();
+    Up({900, 960});
+    Step();
+    EXPECT_EQ(clicks, 1) << "released away from the button";
+    Down({900, 960});
+    Step();
+    Move(kCentre);
+    Step();
+    Up(kCentre);
+    Step();
+    EXPECT_EQ(clicks, 1) << "pressed away from the button";
+    Tap({540 + 99, 960 + 49});
+    EXPECT_EQ(clicks, 2) << "inside the corner";
+}
+
+TEST_F(PointerTest, events_bubble_to_the_nearest_parent_with_a_handler_of_their_kind)
+{
+    auto* canvas = AddCanvas("Canvas");
+    auto* card = AddRect("Card", canvas, {0, 0}, {400, 400});
+    card->AddComponent<ClickRecorder>();
+    card->AddComponent<PressRecorder>();
+    auto* row = AddRect("Row", card, {0, 0}, {300, 100});
+    row->AddComponent<ClickRecorder>()->SetEnabled(false);
+    AddRect("Icon", row, {0, 0}, {50, 50});
+    Tap(kCentre);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.Down", "Card.Up", "Card.Click"}))
+        << "a disabled handler does not take the event";
+    journal.clear();
+    row->GetComponent<ClickRecorder>()->SetEnabled(true);
+    Tap(kCentre);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.Down", "Card.Up"}))
+        << "the press stays with the card, so the row's click does not match it";
+    journal.clear();
+    row->AddComponent<PressRecorder>();
+    Tap(kCentre);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Row.Down", "Row.Up", "Row.Click"}));
+}
+
+TEST_F(PointerTest, enter_and_exit_follow_the_pointer_through_nested_objects)
+{
+    auto* canvas = AddCanvas("Canvas");
+    auto* panel = AddRect("Panel", canvas, {0, 0}, {400, 400});
+    panel->AddComponent<HoverRecorder>();
+    auto* item = AddRect("Item", panel, {0, 0}, {100, 100});
+    item->AddComponent<HoverRecorder>();
+    AddRect("Other", canvas, {400, 0}, {100, 100})->AddComponent<HoverRecorder>();
+    Step();
+    EXPECT_TRUE(journal.empty()) << "no pointer yet";
+    struct Case {
+        Vec2 to;
+        std::vector<std::string> events;
+    } moves[] = {
+        {kCentre, {"Item.Enter", "Panel.Enter"}},
+        {{540 + 5, 960}, {}},
+        {{540 + 150, 960}, {"Item.Exit"}},
+        {{540 + 400, 960}, {"Panel.Exit", "Other.Enter"}},
+        {{10, 10}, {"Other.Exit"}},
+        {kCentre, {"Item.Enter", "Panel.Enter"}},
+    };
+    for (const auto& m : moves) {
+        journal.clear();
+        Move(m.to);
+        Step();
+        EXPECT_EQ(journal, m.events) << m.to.x;
+    }
+    journal.clear();
+    item->SetActive(false);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{})) << "an object that went away hears no exit";
+    Move({540 + 150, 960});
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{})) << "the panel is still entered";
+}
+
+TEST_F(PointerTest, a_drag_begins_past_the_threshold_and_takes_the_press_from_another_object)
+{
+    auto* canvas = AddCanvas("Canvas");
+    auto* list = AddRect("List", canvas, {0, 0}, {600, 600});
+    list->AddComponent<DragRecorder>();
+    auto* entry = AddRect("Entry", list, {0, 0}, {200, 100});
+    entry->AddComponent<PressRecorder>();
+    entry->AddComponent<ClickRecorder>();
+    Down(kCentre);
+    Step();
+    Move({540 + 6, 960});
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Entry.Down"})) << "still within the threshold";
+    Move({540 + 16, 960});
+    Step();
+    Move({540 + 40, 960});
+    Step();
+    Step();
+    Up({540 + 40, 960});
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Entry.Down", "List.BeginDrag", "Entry.Up", "List.Drag 10",
+                                                 "List.Drag 24", "List.EndDrag"}))
+        << "no drag without movement, no click after a drag, and the entry's release came with the drag";
+}
