@@ -44,7 +44,6 @@ void VDOManager::Describe(engine::TypeBuilder<VDOManager>& t)
         .Field("managerVDO", &VDOManager::managerVDO)
         .Field("controlState", &VDOManager::controlState)
         .Property("currentMediaContents", &VDOManager::CurrentGroupName)
-        .Property("isPlayPending", [](const VDOManager& self) { return self.routineState.running(); })
         .Op("MediaIsPlay", &VDOManager::MediaIsPlay);
 }
 
@@ -176,7 +175,10 @@ void VDOManager::ResetToStandby()
 
 void VDOManager::EndAnimation()
 {
-    if (!current_ || !isInteractive || state == InteractiveState::Idle)
+    if (!current_)
+        return;
+    bool ends = state == InteractiveState::Awake || state == InteractiveState::Active;
+    if (!ends || !isInteractive)
         return;
     state = InteractiveState::Idle;
     Stop();

@@ -40,7 +40,9 @@ public:
     MediaControlState controlState = MediaControlState::Play;
     engine::RoutineHandle routineState;
 
-    // The group in use: none until the start step has run.
+    // The group in use: none until the start step has run. Until then every operation but SetMovie
+    // returns at once, so that a content placed hidden in the scene, which its marker's content
+    // manager resets before it was ever shown, presses no hub button for whichever manager is present.
     MediaContent* currentMediaContents() const { return current_; }
 
     void Start() override;
