@@ -12,7 +12,7 @@ namespace {
 const bool allowed = [] {
     // Every implementation of the media interface is a content root's manager.
     engine::AllowFamilyInBundles("MultimediaManager");
-    engine::AllowInBundles({"ReferAnimationSending", "ChangeSound"});
+    engine::AllowInBundles({"ReferAnimationSending", "ChangeSound", "VideoPlayerEvent", "VideoPlayerToRenderer"});
     return true;
 }();
 

@@ -66,6 +66,8 @@ public:
     void UnPause();
 
     bool isPlaying() const { return playing_; }
+    // Paused while it played: UnPause (or a resuming owner) goes on from where it was.
+    bool isPaused() const { return paused_; }
     // The playback position in seconds.
     float time() const { return static_cast<float>(position_); }
     // Moves the position within the clip (clamped to its length).

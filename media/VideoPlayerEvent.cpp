@@ -1,0 +1,24 @@
+#include "media/VideoPlayerEvent.hpp"
+
+namespace vantrel {
+
+void VideoPlayerEvent::Describe(engine::TypeBuilder<VideoPlayerEvent>& t)
+{
+    t.Field("action", &VideoPlayerEvent::action).Field("videoPlayer", &VideoPlayerEvent::videoPlayer);
+}
+
+void VideoPlayerEvent::Awake()
+{
+    videoPlayer = GetComponent<engine::VideoPlayer>();
+    // The player may outlive this component, so the listener holds it weakly.
+    videoPlayer->AddLoopPointReachedListener([self = engine::Ref<VideoPlayerEvent>(this)](engine::VideoPlayer& source) {
+        if (self)
+            self->EndReached(source);
+    });
+}
+
+void VideoPlayerEvent::EndReached(engine::VideoPlayer&) { action.Invoke(); }
+
+VANTREL_COMPONENT(VideoPlayerEvent)
+
+} // namespace vantrel

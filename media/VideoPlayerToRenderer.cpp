@@ -1,0 +1,20 @@
+#include "media/VideoPlayerToRenderer.hpp"
+
+namespace vantrel {
+
+void VideoPlayerToRenderer::Describe(engine::TypeBuilder<VideoPlayerToRenderer>& t)
+{
+    t.Field("player", &VideoPlayerToRenderer::player).Field("renderers", &VideoPlayerToRenderer::renderers);
+}
+
+void VideoPlayerToRenderer::Update()
+{
+    if (!player->isPlaying())
+        return;
+    for (engine::Ref<engine::Renderer>& renderer : renderers)
+        renderer->material()->mainTexture = player->texture();
+}
+
+VANTREL_COMPONENT(VideoPlayerToRenderer)
+
+} // namespace vantrel
