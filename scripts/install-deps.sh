@@ -6,7 +6,8 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libsqlite3-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libzip-dev zip
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libharfbuzz-dev libfreetype-dev fonts-thai-tlwg
+  libgtest-dev libgmock-dev libbenchmark-dev imagemagick
   clang libclang-rt-14-dev
 )
 missing=()

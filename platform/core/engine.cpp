@@ -13,6 +13,7 @@
 #include "platform/media/video_playback.hpp"
 #include "platform/net/net.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/render/software_renderer.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -72,6 +73,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     tracking_ = std::make_unique<Tracking>(runSettings);
     bundles_ = std::make_unique<AssetBundles>(runSettings);
     gui_ = std::make_unique<GuiPass>();
+    renderer_ = std::make_unique<SoftwareRenderer>();
 }
 
 Engine::~Engine()
@@ -249,6 +251,7 @@ Result<void> Engine::Step()
     gui_->Begin(*input_, Screen::height());
     lifecycle_.Run(FrameHook::OnGUI);
     gui_->End();
+    renderer_->MarkDrawn(clock_.frame);
     // 10. end of frame
     scheduler_.ResumeEndOfFrame();
     // 11. destroys

@@ -14,7 +14,8 @@
 //      complete here, playing videos move on), then animators and legacy clip animations advance and
 //      fire the clip events their clocks crossed (platform/animation/players.hpp);
 //   8. late per-frame hooks;
-//   9. drawing (the immediate-mode GUI pass, platform/gui);
+//   9. drawing (the immediate-mode GUI pass, platform/gui; then the frame is marked as drawn for the
+//      software renderer, which rasterises it only when something reads it, software_renderer.hpp);
 //  10. end-of-frame routines;
 //  11. deferred destroys.
 // Within a phase components run in creation order. Every dispatch catches an error, logs it and goes
@@ -46,6 +47,7 @@ class AssetBundles;
 class GuiPass;
 class Input;
 class Project;
+class SoftwareRenderer;
 class Tracking;
 class UiEvents;
 
@@ -140,6 +142,7 @@ public:
     Tracking& tracking() { return *tracking_; }
     AssetBundles& bundles() { return *bundles_; }
     GuiPass& gui() { return *gui_; }
+    SoftwareRenderer& renderer() { return *renderer_; }
 
     double time() const { return clock_.time; }
     double frameTime() const { return options_.frameTime; }
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<Tracking> tracking_;
     std::unique_ptr<AssetBundles> bundles_;
     std::unique_ptr<GuiPass> gui_;
+    std::unique_ptr<SoftwareRenderer> renderer_;
     FrameClock clock_;
     Scheduler scheduler_{clock_};
     Lifecycle lifecycle_{scheduler_};
