@@ -6,6 +6,7 @@
 //     (the process start counts: a capture is one encode);
 //   - a headless frame that nobody reads, which the renderer must leave as cheap as it was: beside
 //     it, the drawing phase's own share (marking the frame drawn) alone.
+// CAPTURE_BENCH_FRAME=FILE writes the drawn frame to FILE.
 #include "app/SceneManager.hpp"
 #include "ar/ObjectManagerVDO.hpp"
 #include "ar/SystemLock.hpp"
@@ -103,6 +104,11 @@ void BM_EncodeArFramePng(benchmark::State& state)
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
     state.SetLabel("libpng, in process");
+    // CAPTURE_BENCH_FRAME=FILE keeps the frame, to look at what was measured.
+    if (const char* keep = std::getenv("CAPTURE_BENCH_FRAME")) {
+        auto png = screen.EncodeToPNG();
+        std::ofstream(keep, std::ios::binary) << *png;
+    }
 }
 
 void BM_DrawAndCaptureArFrame(benchmark::State& state)
