@@ -83,6 +83,11 @@ constexpr std::array kCommands{
             "set a preference as a previous run would have left it (a whole\n"
             "number is stored as an integer)",
             RunPref},
+    Command{"capture", "capture FILE", 1,
+            "draw the last frame (as it was shown) and write it as a PNG image to\n"
+            "FILE under the data root, or at FILE when it is an absolute path; the\n"
+            "file is replaced whole (written beside it, then renamed)",
+            RunCapture},
     Command{"expect scene", "expect scene NAME", 1, "the current scene is NAME", RunExpectScene},
     Command{"expect log", "expect log TEXT", 1, "a log line containing TEXT was written since the previous expect log",
             RunExpectLog},
@@ -117,6 +122,15 @@ constexpr std::array kCommands{
             RunExpectPose},
     Command{"expect enabled", "expect enabled PATH COMPONENT true|false", 3,
             "the COMPONENT on the object at PATH is enabled (true) or not (false)", RunExpectEnabled},
+    Command{"expect pixel", "expect pixel X Y R G B [TOLERANCE]", 5,
+            "the pixel at (X, Y) of the last drawn frame (screen pixels from the\n"
+            "bottom-left corner) has the colour R G B (0..255 each) within TOLERANCE\n"
+            "(default 0) in every channel",
+            RunExpectPixel},
+    Command{"expect png", "expect png FILE WIDTH HEIGHT", 3,
+            "FILE (under the data root, or an absolute path) is a PNG image of WIDTH\n"
+            "x HEIGHT pixels",
+            RunExpectPng},
     Command{"quit", "quit", 0, "end the run", RunQuit},
 };
 

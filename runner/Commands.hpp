@@ -4,7 +4,8 @@
 // A new command is one entry in that table and its handler, written in the file of its area:
 // CommandsFrames.cpp (frames and time), CommandsWidgets.cpp (widgets, input and marker reports),
 // CommandsChecks.cpp (expectations and waits), CommandsInspect.cpp (dump, scene, preferences),
-// CommandsTouch.cpp (touch gestures and the GUI's draw list).
+// CommandsTouch.cpp (touch gestures and the GUI's draw list), CommandsCapture.cpp (pictures of the
+// screen).
 #pragma once
 
 #include "runner/Session.hpp"
@@ -85,5 +86,10 @@ void RunDump(Session&, const Arguments&);
 void RunScene(Session&, const Arguments&);
 void RunPrefs(Session&, const Arguments&);
 void RunPref(Session&, const Arguments&);
+
+// Pictures of the screen.
+void RunCapture(Session&, const Arguments&);
+void RunExpectPixel(Session&, const Arguments&);
+void RunExpectPng(Session&, const Arguments&);
 
 } // namespace vantrel::runner

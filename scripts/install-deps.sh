@@ -7,7 +7,8 @@ packages=(
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libzip-dev zip
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   libbullet-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libharfbuzz-dev libfreetype-dev fonts-thai-tlwg
+  libgtest-dev libgmock-dev libbenchmark-dev imagemagick
   clang libclang-rt-14-dev
 )
 missing=()

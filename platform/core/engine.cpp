@@ -15,6 +15,7 @@
 #include "platform/render/screen.hpp"
 #include "platform/physics/mouse_events.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/software_renderer.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -76,6 +77,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     gui_ = std::make_unique<GuiPass>();
     physics_ = std::make_unique<PhysicsWorld>();
     mouseEvents_ = std::make_unique<MouseEvents>(*physics_);
+    renderer_ = std::make_unique<SoftwareRenderer>();
 }
 
 Engine::~Engine()
@@ -255,6 +257,7 @@ Result<void> Engine::Step()
     gui_->Begin(*input_, Screen::height());
     lifecycle_.Run(FrameHook::OnGUI);
     gui_->End();
+    renderer_->MarkDrawn(clock_.frame);
     // 10. end of frame
     scheduler_.ResumeEndOfFrame();
     // 11. destroys

@@ -16,7 +16,8 @@
 //      complete here, playing videos move on), then animators and legacy clip animations advance and
 //      fire the clip events their clocks crossed (platform/animation/players.hpp);
 //   8. late per-frame hooks;
-//   9. drawing (the immediate-mode GUI pass, platform/gui);
+//   9. drawing (the immediate-mode GUI pass, platform/gui; then the frame is marked as drawn for the
+//      software renderer, which rasterises it only when something reads it, software_renderer.hpp);
 //  10. end-of-frame routines;
 //  11. deferred destroys.
 // Within a phase components run in creation order. Every dispatch catches an error, logs it and goes
@@ -50,6 +51,7 @@ class Input;
 class MouseEvents;
 class PhysicsWorld;
 class Project;
+class SoftwareRenderer;
 class Tracking;
 class UiEvents;
 
@@ -146,6 +148,7 @@ public:
     MouseEvents& mouseEvents() { return *mouseEvents_; }
     AssetBundles& bundles() { return *bundles_; }
     GuiPass& gui() { return *gui_; }
+    SoftwareRenderer& renderer() { return *renderer_; }
 
     double time() const { return clock_.time; }
     double frameTime() const { return options_.frameTime; }
@@ -169,6 +172,7 @@ private:
     // NOTE: declared before the life cycle, so that the world outlives every collider in it.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<MouseEvents> mouseEvents_;
+    std::unique_ptr<SoftwareRenderer> renderer_;
     FrameClock clock_;
     Scheduler scheduler_{clock_};
     Lifecycle lifecycle_{scheduler_};

@@ -19,7 +19,8 @@ void Camera::Describe(TypeBuilder<Camera>& t)
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect);
+        .Field("rect", &Camera::rect)
+        .Field("targetTexture", &Camera::targetTexture);
 }
 
 std::vector<Camera*>& Camera::Created()
@@ -58,7 +59,7 @@ bool Camera::Sees(int layer) const { return LayerMask::Contains(cullingMask, lay
 
 Rect Camera::pixelRect() const
 {
-    ScreenSize screen = Screen::size();
+    ScreenSize screen = targetTexture ? ScreenSize{targetTexture->targetWidth(), targetTexture->targetHeight()} : Screen::size();
     float x0 = std::clamp(rect.x, 0.0f, 1.0f), x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
     float y0 = std::clamp(rect.y, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
     auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);

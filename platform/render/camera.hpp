@@ -13,6 +13,9 @@
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/render/render_texture.hpp"
+
+#include <memory>
 
 #include <vector>
 
@@ -47,7 +50,9 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Rect rect{0, 0, 1, 1};
-    // FIXME: a render texture target arrives with the software renderer.
+    // A camera with a target texture draws into it instead of the screen; its rectangle, aspect and
+    // screen points are then in the texture's pixels.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The first enabled camera tagged "MainCamera" on an active object, in creation order.
     static Camera* main();
@@ -57,7 +62,7 @@ public:
     bool Sees(int layer) const;
     bool Sees(const GameObject& object) const { return Sees(object.layer); }
 
-    // The camera's rectangle on the screen in pixels, and its width over height.
+    // The camera's rectangle on the screen (or its target texture) in pixels, and its width over height.
     Rect pixelRect() const;
     float aspect() const;
 

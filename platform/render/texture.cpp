@@ -129,6 +129,58 @@ Result<std::shared_ptr<Texture2D>> ReadPng(const std::filesystem::path& file)
     return ReadPngFromBytes(bytes);
 }
 
+namespace {
+
+struct PngSink {
+    std::string bytes;
+};
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<PngSink*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushSink(png_structp) {}
+
+} // namespace
+
+Result<std::string> EncodePng(int width, int height, const unsigned char* rgbaBottomUp)
+{
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxTexturePixels)
+        return MakeError("cannot write a PNG image of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels");
+    PngSink sink;
+    sink.bytes.reserve(static_cast<size_t>(width) * height / 4);
+    // libpng reports failures by a long jump back here; nothing with a destructor is made between
+    // this point and the jump, the rows are written from the caller's pixels directly.
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return MakeError("libpng could not start a PNG image");
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return MakeError("libpng could not write the PNG image");
+    }
+    png_set_write_fn(png, &sink, WriteToSink, FlushSink);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int row = height - 1; row >= 0; --row)
+        png_write_row(png, const_cast<png_bytep>(rgbaBottomUp + static_cast<size_t>(row) * stride));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::move(sink.bytes);
+}
+
+Result<std::string> Texture2D::EncodeToPNG() const
+{
+    const auto& rgba = pixels();
+    return EncodePng(width_, height_, rgba.data());
+}
+
 static const bool pngFactoryRegistered = [] {
     RegisterAssetFactory(".png", [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
         auto texture = ReadPng(file);

@@ -48,6 +48,7 @@ TEST_F(RunnerTest, help_lists_every_command)
                                 "expect static TYPE.NAME VALUE", "expect layer PATH LAYER", "expect parent PATH PARENT",
                                 "expect pose PATH local|world position|euler|scale X Y Z",
                                 "expect enabled PATH COMPONENT true|false", "wait field PATH COMPONENT FIELD VALUE",
+                                "capture FILE", "expect pixel X Y R G B [TOLERANCE]", "expect png FILE WIDTH HEIGHT",
                                 "focus=ok|refuse", "bundle.slice=BYTES", "screen=WIDTHxHEIGHT", "layer.N=NAME"})
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
 }
@@ -69,8 +70,8 @@ TEST_F(RunnerTest, a_script_drives_the_app_and_exit_status_tells_the_outcome)
         {"frames many\n", 2, "-:1: expected a whole number, got 'many'"},
         {"wait for it\n", 2, "-:1: wait: expected log, scene, text or field, got 'for'"},
         {"expect\n", 2,
-         "-:1: expect: expected scene, log, active, inactive, text, pref, file, field, static, layer, parent, pose "
-         "or enabled"},
+         "-:1: expect: expected scene, log, active, inactive, text, pref, file, field, static, layer, parent, pose, "
+         "enabled, pixel or png"},
         {"expect text Canvas/Title\n", 2, "-:1: expect text: expected 2 argument(s)"},
         {"pref Poll true\nexpect pref Poll true\nexpect pref Poll false\n", 1,
          "-:3: expected preference 'Poll' = 'false', found 'true'"},

@@ -1,0 +1,88 @@
+// The runner's pictures: `capture` writes the drawn screen as a PNG, `expect pixel` and `expect png`
+// check the screen and such files.
+
+#include "RunScript.hpp"
+
+#include "platform/render/texture.hpp"
+
+#include "../support/AppFixture.hpp"
+#include "../support/AppStatics.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CaptureCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetAppStatics();
+        // A 100 x 200 screen with a red square in its bottom-left corner, 20 pixels a side, and a
+        // button that hides it.
+        project.Setting("screen", "100x200");
+        project.Scene("Main", R"([{"name": "Canvas", "rect": {"sizeDelta": [100, 200]},
+            "components": [{"type": "Canvas"}], "children": [
+            {"name": "Square", "rect": {"anchoredPosition": [-40, -90], "sizeDelta": [20, 20]},
+             "components": [{"type": "Image", "color": [1, 0, 0, 1]}]},
+            {"name": "Hide", "rect": {"anchoredPosition": [30, 80], "sizeDelta": [20, 20]},
+             "components": [{"type": "Button", "onClick": [
+                {"target": "Canvas/Square", "operation": "SetActive", "argument": false}]}]}]}])");
+        data = FreshFolder("vantrel-data");
+    }
+    TempProject project;
+    fs::path data;
+};
+
+} // namespace
+
+TEST_F(CaptureCommandsTest, capture_writes_the_drawn_screen_as_a_png_under_the_data_root)
+{
+    Outcome run = RunScript(project, data,
+                            "frames 1\n"
+                            "expect pixel 5 5 255 0 0\n"
+                            "expect pixel 50 100 0 0 0\n"
+                            "capture shots/first.png\n"
+                            "expect png shots/first.png 100 200\n"
+                            "press Canvas/Hide\n"
+                            "expect pixel 5 5 0 0 0\n"
+                            "capture " + (data / "second.png").string() + "\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("captured shots/first.png (100x200)"), std::string::npos) << run.out;
+
+    auto first = engine::ReadPng(data / "shots" / "first.png");
+    ASSERT_TRUE(first.ok()) << first.error().message;
+    EXPECT_EQ((*first)->GetPixel(5, 5), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ((*first)->GetPixel(5, 195), (engine::Color{0, 0, 0, 1}));
+    auto second = engine::ReadPng(data / "second.png");
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    EXPECT_EQ((*second)->GetPixel(5, 5), (engine::Color{0, 0, 0, 1}));
+    // The file was written beside its target and renamed: no temporary is left.
+    for (const auto& entry : fs::directory_iterator(data / "shots"))
+        EXPECT_EQ(entry.path().filename(), "first.png");
+}
+
+TEST_F(CaptureCommandsTest, pixel_and_png_expectations_fail_with_what_they_found)
+{
+    struct Case {
+        std::string script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect pixel 5 5 0 255 0\n", 1, "expected the pixel at (5, 5) to be 0 255 0 within 0, found 255 0 0"},
+        {"frames 1\nexpect pixel 5 5 250 5 5 5\n", 0, ""},
+        {"frames 1\nexpect pixel 5 5 250 5 5 4\n", 1, "found 255 0 0"},
+        {"frames 1\nexpect pixel 100 5 0 0 0\n", 2, "is outside the screen of 100x200"},
+        {"frames 1\ncapture a.png\nexpect png a.png 200 100\n", 1, "expected 'a.png' to be 200x100, found 100x200"},
+        {"expect png missing.png 1 1\n", 1, "expected 'missing.png' to be a PNG image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Outcome run = RunScript(project, data, c.script);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+    }
+}
