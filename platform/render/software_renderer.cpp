@@ -9,6 +9,7 @@
 #include "platform/render/render_texture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/ui/pointer.hpp"
 #include "platform/ui/ui.hpp"
 
 #include <cairo.h>
@@ -440,31 +441,6 @@ void DrawCameras(Surface& surface, const RenderTexture* target)
             DrawCamera(surface, *camera, scene.meshes, scene.layers);
 }
 
-// Screen-space canvases place their root's pivot at the same point of the screen (its centre for
-// the usual pivot) and size their root to the screen; below the root, positions and scales add up
-// in screen pixels.
-const Canvas* RootCanvas(const GameObject& object)
-{
-    const Canvas* root = nullptr;
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (auto* canvas = o->GetComponent<Canvas>())
-            root = canvas;
-    return root;
-}
-
-Rect ScreenRectOf(const GameObject& object, const Transform& top, int screenWidth, int screenHeight)
-{
-    Rect local = object.transform().rect();
-    Vec2 corners[2] = {{local.x, local.y}, {local.x + local.width, local.y + local.height}};
-    for (Vec2& p : corners)
-        for (const Transform* t = &object.transform(); t && t != &top; t = t->parent())
-            p = {t->localPosition.x + t->localScale.x * p.x, t->localPosition.y + t->localScale.y * p.y};
-    Vec2 origin{top.pivot.x * static_cast<float>(screenWidth), top.pivot.y * static_cast<float>(screenHeight)};
-    float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
-    float y0 = std::min(corners[0].y, corners[1].y), y1 = std::max(corners[0].y, corners[1].y);
-    return {origin.x + x0, origin.y + y0, x1 - x0, y1 - y0};
-}
-
 float GroupAlpha(const GameObject& object)
 {
     float alpha = 1;
@@ -487,7 +463,7 @@ void DrawGraphics(cairo_t* cr, GameObject& object, const Transform& top, int wid
     for (auto* graphic : object.GetComponents<Graphic>()) {
         if (!graphic->enabled())
             continue;
-        Rect r = ScreenRectOf(object, top, width, height);
+        Rect r = ScreenRectUnder(object, top, width, height);
         double x = r.x, y = height - (r.y + r.height), w = r.width, h = r.height;
         Color color = graphic->color;
         color.a *= GroupAlpha(object);

@@ -18,15 +18,6 @@ const Canvas* EnabledCanvas(const GameObject& object)
 }
 
 // The topmost canvas on the object or above it.
-const Canvas* RootCanvas(const GameObject& object)
-{
-    const Canvas* root = nullptr;
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (auto* canvas = o->GetComponent<Canvas>())
-            root = canvas;
-    return root;
-}
-
 bool ScreenSpace(const Canvas& canvas) { return canvas.renderMode != 2; }
 
 bool IsRaycastTarget(const GameObject& object)
@@ -80,22 +71,35 @@ void CollectCanvases(GameObject& object, std::vector<GameObject*>& out)
 
 } // namespace
 
+const Canvas* RootCanvas(const GameObject& object)
+{
+    const Canvas* root = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (auto* canvas = o->GetComponent<Canvas>())
+            root = canvas;
+    return root;
+}
+
+Rect ScreenRectUnder(const GameObject& object, const Transform& top, int screenWidth, int screenHeight)
+{
+    Rect local = object.transform().rect();
+    Vec2 corners[2] = {{local.x, local.y}, {local.x + local.width, local.y + local.height}};
+    for (Vec2& p : corners)
+        for (const Transform* t = &object.transform(); t && t != &top; t = t->parent())
+            p = {t->localPosition.x + t->localScale.x * p.x, t->localPosition.y + t->localScale.y * p.y};
+    Vec2 origin{top.pivot.x * static_cast<float>(screenWidth), top.pivot.y * static_cast<float>(screenHeight)};
+    float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
+    float y0 = std::min(corners[0].y, corners[1].y), y1 = std::max(corners[0].y, corners[1].y);
+    return {origin.x + x0, origin.y + y0, x1 - x0, y1 - y0};
+}
+
 std::optional<Rect> UiScreenRect(const GameObject& object)
 {
     const Canvas* canvas = RootCanvas(object);
     if (!canvas || !ScreenSpace(*canvas))
         return std::nullopt;
-    const Transform& top = canvas->transform();
-    Rect local = object.transform().rect();
-    Vec2 corners[2] = {{local.x, local.y}, {local.x + local.width, local.y + local.height}};
-    for (Vec2& p : corners)
-        for (const Transform* t = &object.transform(); t != &top; t = t->parent())
-            p = {t->localPosition.x + t->localScale.x * p.x, t->localPosition.y + t->localScale.y * p.y};
     ScreenSize screen = Screen::size();
-    Vec2 origin{top.pivot.x * static_cast<float>(screen.width), top.pivot.y * static_cast<float>(screen.height)};
-    float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
-    float y0 = std::min(corners[0].y, corners[1].y), y1 = std::max(corners[0].y, corners[1].y);
-    return Rect{origin.x + x0, origin.y + y0, x1 - x0, y1 - y0};
+    return ScreenRectUnder(object, canvas->transform(), screen.width, screen.height);
 }
 
 std::vector<GameObject*> UiRaycastAll(Vec2 point)

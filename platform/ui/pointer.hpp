@@ -34,6 +34,7 @@
 
 namespace engine {
 
+class Canvas;
 class Input;
 
 struct PointerEventData {
@@ -95,8 +96,14 @@ public:
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
-// The object's rectangle in screen pixels (origin bottom-left), or none when it is not on a
-// screen-space canvas.
+// The outermost canvas above (or on) an object; none when the object is not on a canvas.
+const Canvas* RootCanvas(const GameObject& object);
+// Screen-space canvases place their root's pivot at the same point of the screen and size their
+// root to the screen; below the root, positions and scales add up in screen pixels. This is the
+// object's rectangle under the canvas root `top`, in pixels of a screen of that size (origin
+// bottom-left). Drawing and hit tests both place widgets through it.
+Rect ScreenRectUnder(const GameObject& object, const Transform& top, int screenWidth, int screenHeight);
+// The object's rectangle on the running screen, or none when it is not on a screen-space canvas.
 std::optional<Rect> UiScreenRect(const GameObject& object);
 // The objects hit at a screen point, topmost first.
 std::vector<GameObject*> UiRaycastAll(Vec2 screenPoint);
