@@ -13,6 +13,8 @@ const bool allowed = [] {
     // Every implementation of the media interface is a content root's manager.
     engine::AllowFamilyInBundles("MultimediaManager");
     engine::AllowInBundles({"ReferAnimationSending", "ChangeSound", "VideoPlayerEvent", "VideoPlayerToRenderer"});
+    engine::AllowInBundles({"RotateWithDrag", "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1",
+                            "RotateModelAndroid", "ZoomPlane", "model_manage"});
     return true;
 }();
 

@@ -17,7 +17,7 @@ struct Policy {
     std::set<std::string, std::less<>> exact{
         "Canvas",   "CanvasGroup", "Graphic",  "Text",   "Image",  "RawImage",    "Selectable",
         "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "Camera", "AudioSource",
-        "VideoPlayer", "Animator", "Animation",
+        "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider",
     };
     std::set<std::string, std::less<>> families;
 };

@@ -10,6 +10,7 @@
 #include "app/SystemLanguage.hpp"
 #include "app/dev/TestJson.hpp"
 #include "activities/ResetRequests.hpp"
+#include "ar/RotateModelAndroid.hpp"
 #include "ar/SystemLock.hpp"
 #include "content/GradeVersion.hpp"
 #include "content/JsonVersionApp.hpp"
@@ -42,6 +43,7 @@ inline void ResetAppStatics()
     vantrel::SystemLock::vdoManagerNow = nullptr;
     vantrel::SystemLock::content = nullptr;
     vantrel::SystemLock::lockedBy = nullptr;
+    vantrel::RotateModelAndroid::Drag = false;
     vantrel::CircleSilde::CheckCircleRotate_1 = false;
     vantrel::ScriptRotateneedleShort::CheckNeedleShot_1 = false;
     vantrel::RotateFollow::ResetNeedleLong = false;

@@ -1,0 +1,81 @@
+#include "ar/model_manage.hpp"
+
+#include "ar/SystemLock.hpp"
+#include "platform/core/text.hpp"
+
+namespace vantrel {
+
+using namespace engine;
+
+void model_manage::Describe(TypeBuilder<model_manage>& t)
+{
+    t.Field("model", &model_manage::model)
+        .Field("model_main", &model_manage::model_main)
+        .Field("canvas_ui", &model_manage::canvas_ui)
+        .Field("name_obj", &model_manage::name_obj)
+        .Field("model_lock_model", &model_manage::model_lock_model)
+        .Field("model_click", &model_manage::model_click)
+        .Field("info", &model_manage::info)
+        .Field("toggle_info", &model_manage::toggle_info)
+        .Op("Check_toggle", &model_manage::Check_toggle)
+        .Op("Check_model_nolock", &model_manage::Check_model_nolock)
+        .Op("Check_model_lock", &model_manage::Check_model_lock)
+        .Op("Check_model_nolock_info", &model_manage::Check_model_nolock_info)
+        .Op("Check_model_lock_info", &model_manage::Check_model_lock_info)
+        .Op("Check_MainModel", &model_manage::Check_MainModel);
+}
+
+void model_manage::Check_toggle()
+{
+    model_lock_model = GameObject::Find(name_obj);
+    if (SystemLock::isLock && model_main->activeSelf()) {
+        Debug::Log("Lock & Model InScene ");
+        Check_model_nolock();
+        return;
+    }
+    Debug::Log("No-Lock");
+    if (SystemLock::isLock) {
+        Check_model_lock();
+        Check_model_lock_info();
+    } else {
+        Check_model_nolock();
+        Check_model_nolock_info();
+    }
+}
+
+void model_manage::Check_model_nolock()
+{
+    bool shown = !model_click->isOn;
+    model->SetActive(shown);
+    if (shown)
+        Debug::Log("Unlock");
+}
+
+void model_manage::Check_model_lock()
+{
+    // A locked copy that is not in the scene (another content is locked, or the copy is hidden)
+    // leaves nothing to show or hide; the information toggle still applies.
+    if (!model_lock_model) {
+        Debug::Log("model_manage: no model named '" + name_obj + "' in the scene");
+        return;
+    }
+    bool shown = !model_click->isOn;
+    model_lock_model->SetActive(shown);
+    if (shown)
+        Debug::Log("Unlock");
+}
+
+void model_manage::Check_model_nolock_info()
+{
+    info->SetActive(toggle_info->isOn);
+    if (!toggle_info->isOn)
+        Debug::Log("Unlock");
+}
+
+void model_manage::Check_model_lock_info() { Check_model_nolock_info(); }
+
+void model_manage::Check_MainModel() { canvas_ui->SetActive(model_main->activeSelf()); }
+
+VANTREL_COMPONENT(model_manage)
+
+} // namespace vantrel
