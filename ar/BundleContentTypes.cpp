@@ -13,6 +13,7 @@ const bool allowed = [] {
     // Every implementation of the media interface is a content root's manager.
     engine::AllowFamilyInBundles("MultimediaManager");
     engine::AllowInBundles({"ReferAnimationSending", "ChangeSound"});
+    engine::AllowInBundles({"ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"});
     return true;
 }();
 
