@@ -15,6 +15,7 @@ const bool allowed = [] {
     engine::AllowInBundles({"ReferAnimationSending", "ChangeSound", "VideoPlayerEvent", "VideoPlayerToRenderer"});
     engine::AllowInBundles({"RotateWithDrag", "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1",
                             "RotateModelAndroid", "ZoomPlane", "model_manage"});
+    engine::AllowInBundles({"ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"});
     return true;
 }();
 

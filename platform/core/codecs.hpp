@@ -240,6 +240,31 @@ struct FieldCodec<std::vector<T>> {
 
 // ---- Records -----------------------------------------------------------------------------------
 
+// The standard library packs a list of flags into bits, so its elements are read one by one.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static Result<void> Read(const Json& v, std::vector<bool>& out, ReadContext& ctx)
+    {
+        if (!v.is_array())
+            return ctx.Fail("expected a list");
+        out.assign(v.size(), false);
+        for (size_t i = 0; i < v.size(); ++i) {
+            bool flag = false;
+            if (auto r = ReadBool(v[i], flag, ctx); !r)
+                return r;
+            out[i] = flag;
+        }
+        return {};
+    }
+    static Json Write(const std::vector<bool>& v, WriteContext&)
+    {
+        Json out = Json::array();
+        for (bool flag : v)
+            out.push_back(flag);
+        return out;
+    }
+};
+
 Result<void> ReadRecordFields(const Json& v, void* target, const std::vector<FieldInfo>& fields, ReadContext& ctx,
                               std::string_view typeName);
 Json WriteRecordFields(const void* source, const std::vector<FieldInfo>& fields, WriteContext& ctx);

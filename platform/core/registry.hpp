@@ -210,6 +210,16 @@ public:
         return *this;
     }
 
+    // An operation without parameters given by a callable on the component, for families of
+    // operations that differ only by data and are registered from a table or a loop.
+    template <typename F>
+        requires std::is_invocable_v<const F&, T&>
+    TypeBuilder& OpCall(std::string name, F fn)
+    {
+        AddOp<void, T>(std::move(name), [fn](T& self) { fn(self); });
+        return *this;
+    }
+
 private:
     template <typename R, typename C, typename... A, typename F>
     void AddOp(std::string name, F fn)

@@ -72,6 +72,18 @@ public:
 };
 VANTREL_COMPONENT(OnPlainBase)
 
+// A family of operations registered from a loop, each with its own captured datum.
+class Keypad : public Component {
+public:
+    static void Describe(TypeBuilder<Keypad>& t)
+    {
+        for (int key = 1; key <= 3; ++key)
+            t.OpCall("Key" + std::to_string(key), [key](Keypad& self) { self.pressed.push_back(key); });
+    }
+    std::vector<int> pressed;
+};
+VANTREL_COMPONENT(Keypad)
+
 std::vector<std::unique_ptr<GameObject>> Build(const std::string& text)
 {
     auto built = BuildObjects(Json::parse(text), "test", nullptr);
@@ -172,4 +184,14 @@ TEST(Registry, types_are_named_readably_in_messages)
     EXPECT_STREQ(TypeLabelOf(typeid(Tally)), "Tally");
     EXPECT_STREQ(TypeLabelOf(typeid(DropdownOption)), "DropdownOption");
     EXPECT_STREQ(TypeLabelOf(typeid(PlainBase)), "PlainBase");
+}
+
+TEST(Registry, operations_registered_from_a_loop_run_with_their_own_datum_and_ignore_arguments)
+{
+    GameObject object("Pad");
+    auto* pad = object.AddComponent<Keypad>();
+    ASSERT_TRUE(CallOperation(*pad, "Key3", {}).ok());
+    ASSERT_TRUE(CallOperation(*pad, "Key1", {std::string("ignored")}).ok());
+    EXPECT_FALSE(CallOperation(*pad, "Key4", {}).ok());
+    EXPECT_EQ(pad->pressed, (std::vector<int>{3, 1}));
 }

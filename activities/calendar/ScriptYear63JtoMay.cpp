@@ -1,0 +1,305 @@
+#include "activities/calendar/ScriptYear63JtoMay.hpp"
+
+#include "activities/ActivityBase.hpp"
+
+namespace vantrel {
+
+using activity::SetShown;
+using activity::Slot;
+
+namespace calendar {
+
+namespace {
+
+const char* const kEnglishNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+const char* const kThaiNames[12] = {"มกราคม", "กุมภาพันธ์", "มีนาคม",  "เมษายน",   "พฤษภาคม",   "มิถุนายน",
+                                    "กรกฎาคม", "สิงหาคม",   "กันยายน", "ตุลาคม", "พฤศจิกายน", "ธันวาคม"};
+
+// The captions as the content was first written: six rows of 2018 carry a leading space of one kind
+// or another, and July 2018 is spelt with a different letter.
+struct IrregularCaption {
+    int row;
+    const char* thai; // the whole caption, or null for the rule's caption with `prefix` in front
+    const char* prefix;
+};
+const IrregularCaption kIrregular[] = {
+    {13, nullptr, "\u00A0"}, {14, nullptr, "\u00A0"}, {15, nullptr, "\u00A0"},
+    {16, nullptr, " "},      {17, nullptr, " "},      {18, nullptr, " "},
+    {19, " กรกฏาคม ๒๕๖๑", nullptr},
+};
+
+// The slot of the page whose day 1 falls on each weekday, Sunday first.
+constexpr int kPageOfWeekday[7] = {3, 6, 8, 4, 9, 5, 7};
+
+std::string ThaiDigits(int value)
+{
+    std::string out;
+    for (char c : std::to_string(value)) {
+        out += "\xE0\xB9";
+        out += static_cast<char>(0x90 + (c - '0'));
+    }
+    return out;
+}
+
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int MonthLength(int year, int month)
+{
+    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : lengths[month - 1];
+}
+
+// The weekday of a Gregorian date, 0 for Sunday.
+int Weekday(int year, int month, int day)
+{
+    static constexpr int shift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3)
+        --year;
+    return (year + year / 4 - year / 100 + year / 400 + shift[month - 1] + day) % 7;
+}
+
+std::vector<MonthRow> BuildTable()
+{
+    std::vector<MonthRow> rows;
+    for (int m = kFirstRow; m <= kLastRow; ++m) {
+        const int month = (m - 1) % 12 + 1;
+        const int year = 2017 + (m - 1) / 12;
+        MonthRow row;
+        row.english = std::string(kEnglishNames[month - 1]) + " " + std::to_string(year);
+        row.thai = std::string(kThaiNames[month - 1]) + " " + ThaiDigits(year + 543);
+        for (const auto& irregular : kIrregular)
+            if (irregular.row == m)
+                row.thai = irregular.thai ? std::string(irregular.thai) : irregular.prefix + row.thai;
+        row.length = MonthLength(year, month);
+        row.page = kPageOfWeekday[Weekday(year, month, 1)];
+        for (int i = 0; i < 3; ++i)
+            row.labels[i] = row.length >= 29 + i ? std::to_string(29 + i) : "";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+const MonthRow& MonthTable(int m)
+{
+    static const std::vector<MonthRow> rows = BuildTable();
+    if (m < kFirstRow || m > kLastRow)
+        throw std::out_of_range("no month row " + std::to_string(m));
+    return rows[m - 1];
+}
+
+std::string DayHandlerName(const DayPage& page, int day)
+{
+    return std::string(page.lateprefix && day >= 30 ? page.lateprefix : page.prefix) + std::to_string(day);
+}
+
+} // namespace calendar
+
+namespace {
+
+// The day handlers of this component's pages; "January&July" is never shown, so its J handlers
+// are never reached, yet the scene binds them like the others.
+const calendar::DayPage kOwnPages[] = {
+    {"M", nullptr, &ScriptYear63JtoMay::IMGDAY3, 0, false},
+    {"A", nullptr, &ScriptYear63JtoMay::IMGDAY4, 2, false},
+    {"F", "May", &ScriptYear63JtoMay::IMGDAY5, 5, true},
+    {"J", nullptr, &ScriptYear63JtoMay::IMGDAY, 2, false},
+};
+
+// The marker lists by slot, with the number of entries that the clearing hides.
+struct MarkerList {
+    std::vector<engine::Ref<engine::GameObject>> ScriptYear63JtoMay::*list;
+    size_t count;
+};
+const MarkerList kMarkerLists[] = {
+    {&ScriptYear63JtoMay::IMGDAY, 42},  {&ScriptYear63JtoMay::IMGDAY2, 42}, {&ScriptYear63JtoMay::IMGDAY3, 43},
+    {&ScriptYear63JtoMay::IMGDAY4, 42}, {&ScriptYear63JtoMay::IMGDAY5, 43}, {&ScriptYear63JtoMay::IMGDAY6, 43},
+    {&ScriptYear63JtoMay::IMGDAY8, 42}, {&ScriptYear63JtoMay::IMGDAY9, 43}, {&ScriptYear63JtoMay::IMGDAY10, 42},
+};
+
+const char* const kPageNames[10] = {"January&July", "January&July", "February", "March",     "April",
+                                    "May",          "June",         "August",   "September", "October"};
+
+constexpr int kDays = 31;
+
+} // namespace
+
+void ScriptYear63JtoMay::Start()
+{
+    activity::DropResetRequest(Recalendar7);
+    Month = 1;
+    Month63();
+    CloseIMGDAY();
+    MonthTh->text = "มกราคม ๒๕๖๐";
+    MonthEng->text = "January 2017";
+}
+
+void ScriptYear63JtoMay::Update()
+{
+    activity::PollResetRequest(Recalendar7, [this] { Resetcalendar(); });
+}
+
+void ScriptYear63JtoMay::Month63()
+{
+    for (size_t slot = 0; slot < 10; ++slot)
+        Slot(Months63, slot) = engine::GameObject::Find(kPageNames[slot]);
+    SetShown(Months63, 1, false);
+    SetShown(Months63, 2, false);
+    SetShown(Months63, 3, true);
+    for (size_t slot = 4; slot <= 9; ++slot)
+        SetShown(Months63, slot, false);
+}
+
+void ScriptYear63JtoMay::CloseIMGDAY()
+{
+    for (size_t d = 0; d <= kDays; ++d)
+        Slot(checkClickj, d) = false;
+    for (const auto& markers : kMarkerLists)
+        for (size_t i = 0; i < markers.count; ++i)
+            SetShown(this->*markers.list, i, false);
+}
+
+void ScriptYear63JtoMay::ResetDays()
+{
+    CloseIMGDAY();
+    for (size_t d = 0; d <= kDays; ++d)
+        Slot(Days, d) = 0;
+    ResultAllDays->text = std::to_string(ResetDay);
+}
+
+void ScriptYear63JtoMay::NextMonths()
+{
+    ResetDays();
+    ++Month;
+    if (Month <= calendar::kLastRow)
+        ShowRow(Month);
+    else
+        Month = calendar::kLastRow;
+}
+
+void ScriptYear63JtoMay::BackMonths()
+{
+    ResetDays();
+    --Month;
+    if (Month >= calendar::kFirstRow)
+        ShowRow(Month);
+    else
+        Month = calendar::kFirstRow;
+}
+
+void ScriptYear63JtoMay::Resetcalendar()
+{
+    Month = 1;
+    ResetDays();
+    ShowRow(1);
+    activity::DropResetRequest(Recalendar7);
+}
+
+void ScriptYear63JtoMay::SumDays()
+{
+    int sum = 0;
+    for (size_t d = 0; d <= kDays; ++d)
+        sum += Slot(Days, d);
+    ResultDay = sum;
+    ResultAllDays->text = std::to_string(ResultDay);
+}
+
+std::array<engine::Ref<engine::Text>*, 3> ScriptYear63JtoMay::Labels(int page)
+{
+    switch (page) {
+    case 3: return {&btn29March, &btn30March, &btn31MarchAndNovember};
+    case 4: return {&btn29AprilToFeb, &btn30AprilToFeb, &btn31AprilToFeb};
+    case 5: return {&btn29May, &btn30May, &btn31MayAndApril};
+    case 6: return {&btn29June63AndFeb64, &btn30June63AndFeb64, &btn31June63AndFeb64};
+    case 7: return {&btn29Aug, &btn30Aug, &btn31Aug63AndApril64};
+    case 8: return {&btn29SeptemberAndDecember, &btn30SeptemberAndDecember, &btn31SeptemberAndDecember};
+    case 9: return {&btn29oct, &btn30oct, &btn31oct63AndApril64};
+    default: throw std::out_of_range("no month page in slot " + std::to_string(page));
+    }
+}
+
+void ScriptYear63JtoMay::ShowRow(int m)
+{
+    const calendar::MonthRow& row = calendar::MonthTable(m);
+    MonthTh->text = row.thai;
+    MonthEng->text = row.english;
+    for (int slot = 1; slot <= 9; ++slot)
+        SetShown(Months63, slot, slot == row.page);
+    const auto labels = Labels(row.page);
+    for (size_t i = 0; i < 3; ++i)
+        (*labels[i])->text = row.labels[i];
+}
+
+void ScriptYear63JtoMay::ToggleDay(const calendar::DayPage& page, int day)
+{
+    if (day >= 29 && calendar::MonthTable(Month).length < day)
+        return;
+    const bool selected = !Slot(checkClickj, day);
+    if (page.alsoFebruary && day <= 29)
+        SetShown(IMGDAY2, day + 5, selected);
+    SetShown(this->*page.markers, day + page.offset, selected);
+    Slot(Days, day) = selected ? day : 0;
+    checkClickj[day] = selected;
+}
+
+void ScriptYear63JtoMay::Describe(engine::TypeBuilder<ScriptYear63JtoMay>& t)
+{
+    using S = ScriptYear63JtoMay;
+    t.Field("IMGDAY", &S::IMGDAY)
+        .Field("IMGDAY2", &S::IMGDAY2)
+        .Field("IMGDAY3", &S::IMGDAY3)
+        .Field("IMGDAY4", &S::IMGDAY4)
+        .Field("IMGDAY5", &S::IMGDAY5)
+        .Field("IMGDAY6", &S::IMGDAY6)
+        .Field("IMGDAY8", &S::IMGDAY8)
+        .Field("IMGDAY9", &S::IMGDAY9)
+        .Field("IMGDAY10", &S::IMGDAY10)
+        .Field("Days", &S::Days)
+        .Field("checkClickj", &S::checkClickj)
+        .Field("ResetDay", &S::ResetDay)
+        .Field("ResultDay", &S::ResultDay)
+        .Field("ResultAllDays", &S::ResultAllDays)
+        .Field("Month", &S::Month)
+        .Field("Months63", &S::Months63)
+        .Field("MonthTh", &S::MonthTh)
+        .Field("MonthEng", &S::MonthEng)
+        .Field("btn29March", &S::btn29March)
+        .Field("btn30March", &S::btn30March)
+        .Field("btn31MarchAndNovember", &S::btn31MarchAndNovember)
+        .Field("btn29SeptemberAndDecember", &S::btn29SeptemberAndDecember)
+        .Field("btn30SeptemberAndDecember", &S::btn30SeptemberAndDecember)
+        .Field("btn31SeptemberAndDecember", &S::btn31SeptemberAndDecember)
+        .Field("btn29June63AndFeb64", &S::btn29June63AndFeb64)
+        .Field("btn30June63AndFeb64", &S::btn30June63AndFeb64)
+        .Field("btn31June63AndFeb64", &S::btn31June63AndFeb64)
+        .Field("btn29oct", &S::btn29oct)
+        .Field("btn30oct", &S::btn30oct)
+        .Field("btn31oct63AndApril64", &S::btn31oct63AndApril64)
+        .Field("btn29Jan63AndSep64", &S::btn29Jan63AndSep64)
+        .Field("btn30Jan63AndSep64", &S::btn30Jan63AndSep64)
+        .Field("btn31Jan63AndSep64", &S::btn31Jan63AndSep64)
+        .Field("btn29May", &S::btn29May)
+        .Field("btn30May", &S::btn30May)
+        .Field("btn31MayAndApril", &S::btn31MayAndApril)
+        .Field("btn29Aug", &S::btn29Aug)
+        .Field("btn30Aug", &S::btn30Aug)
+        .Field("btn31Aug63AndApril64", &S::btn31Aug63AndApril64)
+        .Field("btn29AprilToFeb", &S::btn29AprilToFeb)
+        .Field("btn30AprilToFeb", &S::btn30AprilToFeb)
+        .Field("btn31AprilToFeb", &S::btn31AprilToFeb)
+        .Op("ResetDays", &S::ResetDays)
+        .Op("NextMonths", &S::NextMonths)
+        .Op("BackMonths", &S::BackMonths)
+        .Op("Resetcalendar", &S::Resetcalendar)
+        .Op("SumDays", &S::SumDays);
+    for (const calendar::DayPage& page : kOwnPages)
+        for (int day = 1; day <= kDays; ++day)
+            t.OpCall(calendar::DayHandlerName(page, day),
+                     [&page, day](S& self) { self.ToggleDay(page, day); });
+}
+
+VANTREL_COMPONENT(ScriptYear63JtoMay)
+
+} // namespace vantrel

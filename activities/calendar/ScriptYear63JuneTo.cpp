@@ -1,0 +1,29 @@
+#include "activities/calendar/ScriptYear63JuneTo.hpp"
+
+namespace vantrel {
+
+namespace {
+
+const calendar::DayPage kCompanionPages[] = {
+    {"June", nullptr, &ScriptYear63JtoMay::IMGDAY6, 0, false},
+    {"Ag", nullptr, &ScriptYear63JtoMay::IMGDAY8, 5, false},
+    {"Sep", nullptr, &ScriptYear63JtoMay::IMGDAY9, 2, false},
+    {"O", nullptr, &ScriptYear63JtoMay::IMGDAY10, 2, false},
+};
+
+} // namespace
+
+void ScriptYear63JuneTo::Start() { JTM = GetComponent<ScriptYear63JtoMay>(); }
+
+void ScriptYear63JuneTo::Describe(engine::TypeBuilder<ScriptYear63JuneTo>& t)
+{
+    t.Field("JTM", &ScriptYear63JuneTo::JTM);
+    for (const calendar::DayPage& page : kCompanionPages)
+        for (int day = 1; day <= 31; ++day)
+            t.OpCall(calendar::DayHandlerName(page, day),
+                     [&page, day](ScriptYear63JuneTo& self) { self.JTM->ToggleDay(page, day); });
+}
+
+VANTREL_COMPONENT(ScriptYear63JuneTo)
+
+} // namespace vantrel
