@@ -17,6 +17,7 @@ namespace engine {
 
 class Sprite;
 class Font;
+class Camera;
 
 // Actions on controls queued for the pointer phase of the next frame.
 class UiEvents {
@@ -33,6 +34,8 @@ public:
     static void Describe(TypeBuilder<Canvas>& t);
     int renderMode = 0; // 0 overlay, 1 camera, 2 world
     int sortingOrder = 0;
+    // The camera a world-space canvas faces.
+    Ref<Camera> worldCamera;
 };
 
 class CanvasGroup : public Component {
