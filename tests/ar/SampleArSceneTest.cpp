@@ -202,7 +202,7 @@ TEST_F(SampleArScene, EverySampleBundleOpensAndHoldsTheTemplateItsMarkerLoads)
         bool valid;
     };
     for (const Case& c : {Case{"M1_1_Cube", true}, Case{"M1_1_Clock", true}, Case{"M1_1_Calendar", true},
-                          Case{"M1_1_Broken", false}}) {
+                          Case{"M1_1_Broken", false}, Case{"M1_1_Shapes", true}, Case{"M1_1_Net", true}}) {
         SCOPED_TRACE(c.name);
         fs::path file = kSample / "content" / kVolume / c.name / (std::string(c.name) + "_Android.bundle3d");
         auto open = AssetBundle::LoadFromFileAsync(file.string());
@@ -277,7 +277,7 @@ TEST_F(SampleArScene, AFoundMarkerLoadsItsContentWithTheOverlayTextsAndShowsItOn
     EXPECT_FALSE(content.transform().Find("Faces")->gameObject().activeSelf());
     EXPECT_EQ(content.transform().Find("Label")->gameObject().layer, 5);
     EXPECT_EQ(cube.vdoManager.Get(), content.GetComponent<MultimediaManager>());
-    EXPECT_TRUE(log.Contains("Media Count ==> 0"));
+    EXPECT_TRUE(log.Contains("Media Count ==> 1"));
     EXPECT_EQ(Hub().imageTarget.Get(), Object("MarkerCube"));
     EXPECT_EQ(Hub().onMarker.Get(), &Object("MarkerCube/onMarker")->transform());
     EXPECT_TRUE(Shown("LikeCanvas"));
