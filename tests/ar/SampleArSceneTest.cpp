@@ -255,6 +255,9 @@ TEST_F(SampleArScene, AFoundMarkerLoadsItsContentWithTheOverlayTextsAndShowsItOn
     bool initializing = false;
     for (const std::string& t : texts) {
         SCOPED_TRACE(t);
+        // The cube has a video: pointing its player at the downloaded file writes this last.
+        if (t == "Initialize.")
+            continue;
         bool preparing = t.rfind("Preparing.\n", 0) == 0;
         initializing = initializing || t.rfind("Initializing.\n", 0) == 0;
         ASSERT_TRUE(preparing || initializing);
