@@ -27,6 +27,27 @@ struct AnimatorParameterValue {
     bool triggerSet = false;
 };
 
+// An animator's parameters as the runner and tests read them: one record, each parameter by its
+// name, an integer as its number and a trigger as whether it is set ({"State": 1, "ChangeState": false}).
+struct AnimatorParameterValues {
+    std::vector<AnimatorParameterValue> values;
+};
+
+template <>
+struct FieldCodec<AnimatorParameterValues> {
+    static Result<void> Read(const Json&, AnimatorParameterValues&, ReadContext& ctx)
+    {
+        return ctx.Fail("an animator's parameters are read-only");
+    }
+    static Json Write(const AnimatorParameterValues& v, WriteContext&)
+    {
+        Json out = Json::object();
+        for (const auto& p : v.values)
+            out[p.name] = p.type == AnimatorParameterType::Int ? Json(p.intValue) : Json(p.triggerSet);
+        return out;
+    }
+};
+
 class Animator : public AnimationPlayer {
 public:
     static void Describe(TypeBuilder<Animator>& t);

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-class Asset : public Object {
+// Assets are always held by shared pointers; an operation that receives one as a bound argument (a
+// raw reference) takes its share again through `weak_from_this`.
+class Asset : public Object, public std::enable_shared_from_this<Asset> {
 public:
     ~Asset() override = default;
     std::string name; // the file name without its extension

@@ -2,6 +2,7 @@
 
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
+#include "platform/render/camera.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,9 @@ void UiEvents::Dispatch(const Input& input)
 
 void Canvas::Describe(TypeBuilder<Canvas>& t)
 {
-    t.Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("worldCamera", &Canvas::worldCamera);
 }
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t)

@@ -18,6 +18,7 @@ namespace engine {
 
 class Sprite;
 class Font;
+class Camera;
 
 // The UI event system: the pointer (pointer.hpp), then actions on controls queued for the pointer
 // phase of the next frame (typing, setting a toggle or a slider as the runner does).
@@ -38,6 +39,8 @@ public:
     static void Describe(TypeBuilder<Canvas>& t);
     int renderMode = 0; // 0 overlay, 1 camera, 2 world
     int sortingOrder = 0;
+    // The camera a world-space canvas faces.
+    Ref<Camera> worldCamera;
 };
 
 class CanvasGroup : public Component {

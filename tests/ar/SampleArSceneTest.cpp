@@ -202,7 +202,7 @@ TEST_F(SampleArScene, EverySampleBundleOpensAndHoldsTheTemplateItsMarkerLoads)
         bool valid;
     };
     for (const Case& c : {Case{"M1_1_Cube", true}, Case{"M1_1_Clock", true}, Case{"M1_1_Calendar", true},
-                          Case{"M1_1_Broken", false}}) {
+                          Case{"M1_1_Broken", false}, Case{"M1_1_Shapes", true}, Case{"M1_1_Net", true}}) {
         SCOPED_TRACE(c.name);
         fs::path file = kSample / "content" / kVolume / c.name / (std::string(c.name) + "_Android.bundle3d");
         auto open = AssetBundle::LoadFromFileAsync(file.string());
@@ -255,6 +255,9 @@ TEST_F(SampleArScene, AFoundMarkerLoadsItsContentWithTheOverlayTextsAndShowsItOn
     bool initializing = false;
     for (const std::string& t : texts) {
         SCOPED_TRACE(t);
+        // The cube has a video: pointing its player at the downloaded file writes this last.
+        if (t == "Initialize.")
+            continue;
         bool preparing = t.rfind("Preparing.\n", 0) == 0;
         initializing = initializing || t.rfind("Initializing.\n", 0) == 0;
         ASSERT_TRUE(preparing || initializing);
@@ -277,7 +280,7 @@ TEST_F(SampleArScene, AFoundMarkerLoadsItsContentWithTheOverlayTextsAndShowsItOn
     EXPECT_FALSE(content.transform().Find("Faces")->gameObject().activeSelf());
     EXPECT_EQ(content.transform().Find("Label")->gameObject().layer, 5);
     EXPECT_EQ(cube.vdoManager.Get(), content.GetComponent<MultimediaManager>());
-    EXPECT_TRUE(log.Contains("Media Count ==> 0"));
+    EXPECT_TRUE(log.Contains("Media Count ==> 1"));
     EXPECT_EQ(Hub().imageTarget.Get(), Object("MarkerCube"));
     EXPECT_EQ(Hub().onMarker.Get(), &Object("MarkerCube/onMarker")->transform());
     EXPECT_TRUE(Shown("LikeCanvas"));

@@ -1,0 +1,22 @@
+#include "media/InteractiveMultipleMediaForSwap.hpp"
+
+namespace vantrel {
+
+void InteractiveMultipleMediaForSwap::Describe(engine::TypeBuilder<InteractiveMultipleMediaForSwap>& t)
+{
+    DescribeFamily(t);
+    t.Op("SetActiveMedia", &InteractiveMultipleMediaForSwap::SetActiveMedia)
+        .Op("ClearAudio", &InteractiveMultipleMediaForSwap::ClearAudio);
+}
+
+void InteractiveMultipleMediaForSwap::SetActiveMedia(engine::Animator* __anim, engine::VideoPlayer* __media,
+                                                     bool __isSplitSound, engine::AudioClip* __mediaSound)
+{
+    SwapMedia(__anim, __media, __isSplitSound, __mediaSound);
+}
+
+void InteractiveMultipleMediaForSwap::ClearAudio() { mediaSound = nullptr; }
+
+VANTREL_COMPONENT(InteractiveMultipleMediaForSwap)
+
+} // namespace vantrel

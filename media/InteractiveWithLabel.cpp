@@ -1,0 +1,27 @@
+#include "media/InteractiveWithLabel.hpp"
+
+namespace vantrel {
+
+void InteractiveWithLabel::Describe(engine::TypeBuilder<InteractiveWithLabel>& t)
+{
+    DescribeFamily(t);
+    t.Field("mainModel", &InteractiveWithLabel::mainModel).Field("labelModel", &InteractiveWithLabel::labelModel);
+}
+
+void InteractiveWithLabel::ResetToStandby()
+{
+    mainModel->SetActive(true);
+    labelModel->SetActive(false);
+    Reset(false);
+}
+
+void InteractiveWithLabel::EndAnimation()
+{
+    Reset(false);
+    mainModel->SetActive(false);
+    labelModel->SetActive(true);
+}
+
+VANTREL_COMPONENT(InteractiveWithLabel)
+
+} // namespace vantrel
