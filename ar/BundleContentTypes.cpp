@@ -13,6 +13,9 @@ const bool allowed = [] {
     // Every implementation of the media interface is a content root's manager.
     engine::AllowFamilyInBundles("MultimediaManager");
     engine::AllowInBundles({"ReferAnimationSending", "ChangeSound"});
+    // Taps on the content and its callout labels and label groups.
+    engine::AllowInBundles({"ReferColliderSending", "ClickFullscreen", "InteractiveLabel", "LabelContent",
+                            "LabelContentManager"});
     return true;
 }();
 

@@ -13,6 +13,7 @@
 #include "ar/SystemLock.hpp"
 #include "content/GradeVersion.hpp"
 #include "content/JsonVersionApp.hpp"
+#include "media/Drawing.hpp"
 #include "services/LikeSystem.hpp"
 #include "services/PollSystem.hpp"
 
@@ -42,6 +43,10 @@ inline void ResetAppStatics()
     vantrel::SystemLock::vdoManagerNow = nullptr;
     vantrel::SystemLock::content = nullptr;
     vantrel::SystemLock::lockedBy = nullptr;
+    // The line textures are remade at their next use.
+    vantrel::Drawing::lineTex = nullptr;
+    vantrel::Drawing::aaLineTex = nullptr;
+    vantrel::Drawing::lineRect = {0, 0, 1, 1};
     vantrel::CircleSilde::CheckCircleRotate_1 = false;
     vantrel::ScriptRotateneedleShort::CheckNeedleShot_1 = false;
     vantrel::RotateFollow::ResetNeedleLong = false;
