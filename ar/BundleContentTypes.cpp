@@ -16,6 +16,9 @@ const bool allowed = [] {
     engine::AllowInBundles({"RotateWithDrag", "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1",
                             "RotateModelAndroid", "ZoomPlane", "model_manage"});
     engine::AllowInBundles({"ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"});
+    // Taps on the content and its callout labels and label groups.
+    engine::AllowInBundles({"ReferColliderSending", "ClickFullscreen", "InteractiveLabel", "LabelContent",
+                            "LabelContentManager"});
     return true;
 }();
 

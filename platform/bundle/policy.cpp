@@ -19,7 +19,8 @@ struct Policy {
         "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "Camera", "AudioSource",
         "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider",
     };
-    std::set<std::string, std::less<>> families;
+    // Every kind of collider and renderer.
+    std::set<std::string, std::less<>> families{"Collider", "Renderer"};
 };
 
 Policy& ThePolicy()

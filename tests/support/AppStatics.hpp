@@ -14,6 +14,7 @@
 #include "ar/SystemLock.hpp"
 #include "content/GradeVersion.hpp"
 #include "content/JsonVersionApp.hpp"
+#include "media/Drawing.hpp"
 #include "services/LikeSystem.hpp"
 #include "services/PollSystem.hpp"
 
@@ -44,6 +45,10 @@ inline void ResetAppStatics()
     vantrel::SystemLock::content = nullptr;
     vantrel::SystemLock::lockedBy = nullptr;
     vantrel::RotateModelAndroid::Drag = false;
+    // The line textures are remade at their next use.
+    vantrel::Drawing::lineTex = nullptr;
+    vantrel::Drawing::aaLineTex = nullptr;
+    vantrel::Drawing::lineRect = {0, 0, 1, 1};
     vantrel::CircleSilde::CheckCircleRotate_1 = false;
     vantrel::ScriptRotateneedleShort::CheckNeedleShot_1 = false;
     vantrel::RotateFollow::ResetNeedleLong = false;

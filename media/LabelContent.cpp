@@ -1,0 +1,58 @@
+#include "media/LabelContent.hpp"
+
+namespace vantrel {
+
+using namespace engine;
+
+void ContentMaterial::Describe(RecordBuilder<ContentMaterial>& t)
+{
+    t.Field("openObject", &ContentMaterial::openObject)
+        .Field("content", &ContentMaterial::content)
+        .Field("normalMat", &ContentMaterial::normalMat)
+        .Field("highlightMat", &ContentMaterial::highlightMat);
+}
+
+void LabelContent::Describe(TypeBuilder<LabelContent>& t)
+{
+    t.Field("labelContent", &LabelContent::labelContent)
+        .Op("SetContentActive", &LabelContent::SetContentActive)
+        .Op("SetContentDeactive", &LabelContent::SetContentDeactive);
+}
+
+void LabelContent::SetContentActive()
+{
+    for (ContentMaterial& entry : labelContent) {
+        if (entry.openObject)
+            entry.openObject->SetActive(false);
+        entry.content->SetMaterial(entry.highlightMat);
+    }
+}
+
+void LabelContent::SetContentDeactive()
+{
+    for (ContentMaterial& entry : labelContent) {
+        if (entry.openObject)
+            entry.openObject->SetActive(true);
+        entry.content->SetMaterial(entry.normalMat);
+    }
+}
+
+void LabelContentManager::Describe(TypeBuilder<LabelContentManager>& t)
+{
+    t.Field("contents", &LabelContentManager::contents).Op("SetAllLabelContent", &LabelContentManager::SetAllLabelContent);
+}
+
+void LabelContentManager::SetAllLabelContent(int index)
+{
+    for (size_t i = 0; i < contents.size(); ++i) {
+        if (static_cast<int>(i) == index)
+            contents[i]->SetContentActive();
+        else
+            contents[i]->SetContentDeactive();
+    }
+}
+
+VANTREL_COMPONENT(LabelContent)
+VANTREL_COMPONENT(LabelContentManager)
+
+} // namespace vantrel
