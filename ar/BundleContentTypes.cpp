@@ -19,6 +19,9 @@ const bool allowed = [] {
     // Taps on the content and its callout labels and label groups.
     engine::AllowInBundles({"ReferColliderSending", "ClickFullscreen", "InteractiveLabel", "LabelContent",
                             "LabelContentManager"});
+    // The painting gallery of lesson content saves its pictures through the gallery save, which
+    // copies only files of the temporary cache folder.
+    engine::AllowInBundles({"CaptureShared"});
     return true;
 }();
 

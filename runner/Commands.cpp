@@ -131,6 +131,23 @@ constexpr std::array kCommands{
             "FILE (under the data root, or an absolute path) is a PNG image of WIDTH\n"
             "x HEIGHT pixels",
             RunExpectPng},
+    Command{"expect picture", "expect picture FILE X Y R G B [TOLERANCE]", 6,
+            "the pixel at (X, Y) (from the bottom-left corner) of the PNG image FILE\n"
+            "(under the data root, or an absolute path) has the colour R G B within\n"
+            "TOLERANCE (default 0), as expect pixel checks the screen",
+            RunExpectPicture},
+    Command{"gallery", "gallery", 0,
+            "print the pictures of the phone gallery (under the data root's\n"
+            "gallery/), one ALBUM/NAME a line",
+            RunGallery},
+    Command{"expect gallery", "expect gallery COUNT", 1, "the gallery holds COUNT pictures (all albums)",
+            RunExpectGallery},
+    Command{"shares", "shares", 0,
+            "print the pictures given to the share sheet, as kept under the data\n"
+            "root's shared/, one a line",
+            RunShares},
+    Command{"expect shares", "expect shares COUNT", 1, "the share sheet was given COUNT pictures (kept in shared/)",
+            RunExpectShares},
     Command{"quit", "quit", 0, "end the run", RunQuit},
 };
 

@@ -5,7 +5,7 @@
 // CommandsFrames.cpp (frames and time), CommandsWidgets.cpp (widgets, input and marker reports),
 // CommandsChecks.cpp (expectations and waits), CommandsInspect.cpp (dump, scene, preferences),
 // CommandsTouch.cpp (touch gestures and the GUI's draw list), CommandsCapture.cpp (pictures of the
-// screen).
+// screen, the gallery and the share sheet).
 #pragma once
 
 #include "runner/Session.hpp"
@@ -91,5 +91,10 @@ void RunPref(Session&, const Arguments&);
 void RunCapture(Session&, const Arguments&);
 void RunExpectPixel(Session&, const Arguments&);
 void RunExpectPng(Session&, const Arguments&);
+void RunExpectPicture(Session&, const Arguments&);
+void RunGallery(Session&, const Arguments&);
+void RunExpectGallery(Session&, const Arguments&);
+void RunShares(Session&, const Arguments&);
+void RunExpectShares(Session&, const Arguments&);
 
 } // namespace vantrel::runner

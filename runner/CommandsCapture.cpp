@@ -1,7 +1,10 @@
-// Pictures of the screen: captures written as PNG files and expectations on pixels and PNG files.
+// Pictures of the screen: captures written as PNG files, expectations on pixels and PNG files, and
+// what reached the gallery and the share sheet.
 #include "runner/Commands.hpp"
 
 #include "platform/formats/files.hpp"
+#include "platform/packages/gallery.hpp"
+#include "platform/packages/share_sheet.hpp"
 #include "platform/render/software_renderer.hpp"
 #include "platform/render/texture.hpp"
 
@@ -26,6 +29,32 @@ fs::path UnderDataRoot(Session& session, const std::string& file)
 
 int Channel8(float v) { return static_cast<int>(std::lround(v * 255)); }
 
+// Fails unless the pixel at (x, y) of `picture` is `want` within `tolerance`; `where` names the
+// picture in the messages ("the screen" or the file).
+void ExpectPixelOf(const char* command, const Texture2D& picture, const std::string& where, int x, int y, const int (&want)[3],
+                   int tolerance)
+{
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
+        Usage(std::string(command) + ": (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside " + where + " of " +
+              std::to_string(picture.width()) + "x" + std::to_string(picture.height()));
+    Color c = picture.GetPixel(x, y);
+    int got[3] = {Channel8(c.r), Channel8(c.g), Channel8(c.b)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance)
+            Fail("expected the pixel at (" + std::to_string(x) + ", " + std::to_string(y) + ")" +
+                 (where == "the screen" ? "" : " of " + where) + " to be " + std::to_string(want[0]) + " " + std::to_string(want[1]) + " " +
+                 std::to_string(want[2]) + " within " + std::to_string(tolerance) + ", found " +
+                 std::to_string(got[0]) + " " + std::to_string(got[1]) + " " + std::to_string(got[2]));
+}
+
+int CountArgument(const Arguments& args, const char* command)
+{
+    int count = args.Int(0);
+    if (count < 0)
+        Usage(std::string(command) + ": COUNT must be 0 or more");
+    return count;
+}
+
 } // namespace
 
 void RunCapture(Session& session, const Arguments& args)
@@ -46,21 +75,9 @@ void RunCapture(Session& session, const Arguments& args)
 
 void RunExpectPixel(Session& session, const Arguments& args)
 {
-    int x = args.Int(0), y = args.Int(1);
     int want[3] = {args.Int(2), args.Int(3), args.Int(4)};
     int tolerance = args.size() > 5 ? args.Int(5) : 0;
-    const Texture2D& screen = session.engine.renderer().ScreenPixels();
-    if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height())
-        Usage("expect pixel: (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the screen of " +
-              std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
-    Color c = screen.GetPixel(x, y);
-    int got[3] = {Channel8(c.r), Channel8(c.g), Channel8(c.b)};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(got[i] - want[i]) > tolerance)
-            Fail("expected the pixel at (" + std::to_string(x) + ", " + std::to_string(y) + ") to be " +
-                 std::to_string(want[0]) + " " + std::to_string(want[1]) + " " + std::to_string(want[2]) +
-                 " within " + std::to_string(tolerance) + ", found " + std::to_string(got[0]) + " " +
-                 std::to_string(got[1]) + " " + std::to_string(got[2]));
+    ExpectPixelOf("expect pixel", session.engine.renderer().ScreenPixels(), "the screen", args.Int(0), args.Int(1), want, tolerance);
 }
 
 void RunExpectPng(Session& session, const Arguments& args)
@@ -73,6 +90,54 @@ void RunExpectPng(Session& session, const Arguments& args)
     if ((*picture)->width() != width || (*picture)->height() != height)
         Fail("expected '" + file + "' to be " + std::to_string(width) + "x" + std::to_string(height) + ", found " +
              std::to_string((*picture)->width()) + "x" + std::to_string((*picture)->height()));
+}
+
+void RunExpectPicture(Session& session, const Arguments& args)
+{
+    const std::string& file = args[0];
+    int want[3] = {args.Int(3), args.Int(4), args.Int(5)};
+    int tolerance = args.size() > 6 ? args.Int(6) : 0;
+    auto picture = ReadPng(UnderDataRoot(session, file));
+    if (!picture)
+        Fail("expected '" + file + "' to be a PNG image: " + picture.error().message);
+    ExpectPixelOf("expect picture", **picture, "'" + file + "'", args.Int(1), args.Int(2), want, tolerance);
+}
+
+void RunGallery(Session& session, const Arguments&)
+{
+    auto pictures = Gallery::Pictures(session.engine.options().dataRoot / "gallery");
+    session.out << "gallery: " << pictures.size() << (pictures.size() == 1 ? " picture\n" : " pictures\n");
+    for (const std::string& picture : pictures)
+        session.out << "  " << picture << "\n";
+}
+
+void RunExpectGallery(Session& session, const Arguments& args)
+{
+    int want = CountArgument(args, "expect gallery");
+    auto pictures = Gallery::Pictures(session.engine.options().dataRoot / "gallery");
+    if (static_cast<int>(pictures.size()) != want) {
+        std::string listed;
+        for (const std::string& picture : pictures)
+            listed += " " + picture;
+        Fail("expected " + std::to_string(want) + " pictures in the gallery, found " +
+             std::to_string(pictures.size()) + (listed.empty() ? "" : ":" + listed));
+    }
+}
+
+void RunShares(Session& session, const Arguments&)
+{
+    auto shared = ShareSheet::Shared(session.engine.options().dataRoot / "shared");
+    session.out << "shares: " << shared.size() << "\n";
+    for (const std::string& name : shared)
+        session.out << "  shared/" << name << "\n";
+}
+
+void RunExpectShares(Session& session, const Arguments& args)
+{
+    int want = CountArgument(args, "expect shares");
+    auto shared = ShareSheet::Shared(session.engine.options().dataRoot / "shared");
+    if (static_cast<int>(shared.size()) != want)
+        Fail("expected " + std::to_string(want) + " shared pictures, found " + std::to_string(shared.size()));
 }
 
 } // namespace vantrel::runner

@@ -8,6 +8,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
+#include "platform/packages/clock.hpp"
 #include "platform/render/screen.hpp"
 
 #include <fcntl.h>
@@ -37,8 +38,9 @@ usage:
   vantrel --help
 
   --project DIR    the project: project.json, scenes/, assets/, StreamingAssets/, demo.vtl
-  --data DIR       the data root: persistent data, temporary cache and preferences live under it;
-                   a second run on the same data root is the app's next launch
+  --data DIR       the data root: persistent data, temporary cache, preferences, the gallery
+                   (gallery/ALBUM/NAME) and kept shares (shared/) live under it; a second run on
+                   the same data root is the app's next launch
   --platform P     android, iphone or other (default other)
   --script FILE    commands to run, one a line; "-" reads standard input; default: the project's
                    demo script (demo.vtl)
@@ -53,6 +55,14 @@ usage:
                                          (default 4194304)
                      screen=WIDTHxHEIGHT the screen's size in pixels (default 1080x1920)
                      layer.N=NAME        names layer N (0..31), or renames a built-in one
+                     gallery=granted|denied  the user's answer to the gallery's permission
+                                         request (default granted; denied copies nothing)
+                     clock=YYYY-MM-DDTHH:MM:SS[.F][Z|+HH:MM|-HH:MM]
+                                         the wall clock at the start of the run, moving on with
+                                         the frames (default the real clock); without a zone it
+                                         is local time (TZ). Gallery pictures and kept shares
+                                         are named by its file time (100-ns ticks since
+                                         1601-01-01 UTC)
   --seed N         seed of the random numbers (default 0)
   --frame-time S   length of one frame in seconds (default 1/60)
 
@@ -123,6 +133,9 @@ const RunSettingRule kRunSettingRules[] = {
          return ec == std::errc() && end == v.data() + v.size() && bytes > 0;
      }},
     {"screen", "WIDTHxHEIGHT in whole pixels", [](const std::string& v) { return ParseScreenSize(v).ok(); }},
+    {"gallery", "granted or denied", [](const std::string& v) { return v == "granted" || v == "denied"; }},
+    {"clock", "YYYY-MM-DDTHH:MM:SS[.FRACTION][Z|+HH:MM|-HH:MM]",
+     [](const std::string& v) { return ParseWallClock(v).ok(); }},
 };
 
 template <typename T>

@@ -160,9 +160,14 @@ AppServices::AppServices(const fs::path& root, const fs::path& projectRoot, Runt
     fs::create_directories(temporaryCachePath, ec);
     // A run killed during an atomic write leaves its temporary beside the target: the preferences
     // and the device id lie in the data root, version files, datasets and downloads in the
-    // persistent folder and below. Nothing of an earlier run writes any more, so each is a leftover.
+    // persistent folder and below, the screenshot in the temporary cache, pictures in the gallery's
+    // albums and kept shares in their folders. Nothing of an earlier run writes any more, so each is
+    // a leftover.
     SweepLeftoverTemporaries(root, Subfolders::Excluded);
     SweepLeftoverTemporaries(persistentDataPath, Subfolders::Included);
+    SweepLeftoverTemporaries(temporaryCachePath, Subfolders::Excluded);
+    SweepLeftoverTemporaries(root / "gallery", Subfolders::Included);
+    SweepLeftoverTemporaries(root / "shared", Subfolders::Excluded);
     fs::path streaming = fs::absolute(projectRoot.empty() ? root : projectRoot) / "StreamingAssets";
     // On Android the streaming assets lie inside the package and are read through web requests.
     streamingAssetsPath = platform == RuntimePlatform::Android ? "file://" + streaming.string() : streaming.string();

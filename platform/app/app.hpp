@@ -4,6 +4,8 @@
 //   <data root>/cache        the temporary cache folder
 //   <data root>/prefs.json   the preferences
 //   <data root>/device-id    the device id made once for this data root
+//   <data root>/gallery      the phone's picture gallery (platform/packages/gallery.hpp)
+//   <data root>/shared       what the share sheet was given (platform/packages/share_sheet.hpp)
 // Static facades (`Application`, `PlayerPrefs`, `SystemInfo`, `LocationService`) reach the running
 // engine's services, as app code expects of a phone's engine.
 #pragma once

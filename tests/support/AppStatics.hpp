@@ -10,6 +10,7 @@
 #include "app/SystemLanguage.hpp"
 #include "app/dev/TestJson.hpp"
 #include "activities/ResetRequests.hpp"
+#include "ar/CaptureShared.hpp"
 #include "ar/RotateModelAndroid.hpp"
 #include "ar/SystemLock.hpp"
 #include "content/GradeVersion.hpp"
@@ -45,6 +46,8 @@ inline void ResetAppStatics()
     vantrel::SystemLock::content = nullptr;
     vantrel::SystemLock::lockedBy = nullptr;
     vantrel::RotateModelAndroid::Drag = false;
+    vantrel::CaptureShared::editTexture = nullptr;
+    vantrel::CaptureShared::editSprite = nullptr;
     // The line textures are remade at their next use.
     vantrel::Drawing::lineTex = nullptr;
     vantrel::Drawing::aaLineTex = nullptr;
