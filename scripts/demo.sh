@@ -8,7 +8,10 @@
 #      kept in the grade's version file;
 #   5. a later launch: the volume is current (finish);
 #   6. the AR screen of that volume: markers found and lost, contents loaded with the overlay's
-#      texts, shown on their markers, locked, adjusted and closed;
+#      texts, shown on their markers, locked, adjusted and closed; a screenshot saved to the
+#      gallery twice and shared;
+#   7. pictures of the AR screen (content on its marker, content locked with its labels, the
+#      screenshot's preview), kept in build/demo-pictures/ for a newcomer to open;
 #   then the served version text changes and the next launch shows the update state.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +44,20 @@ if "$bin/vantrel" --help | grep -q "marker found"; then
 else
   echo "(skipped: this vantrel has no marker commands yet)"
 fi
+pictures=()
+if "$bin/vantrel" --help | grep -q "expect gallery"; then
+  echo "== 7. pictures of the AR screen =="
+  run --script "$here/sample/demo-pictures.vtl"
+  mkdir -p "$here/build/demo-pictures"
+  for p in "$data"/pictures/*.png; do
+    cp "$p" "$here/build/demo-pictures/"
+    pictures+=("$here/build/demo-pictures/$(basename "$p")")
+  done
+fi
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
+if [ ${#pictures[@]} -gt 0 ]; then
+  echo "== pictures of the AR screen, to open =="
+  printf '%s\n' "${pictures[@]}"
+fi

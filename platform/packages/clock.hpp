@@ -6,8 +6,9 @@
 // start of the current frame). Without the setting it is the machine's real clock.
 //
 // TEXT is "YYYY-MM-DDTHH:MM:SS" with an optional fraction of a second (up to 7 digits) and an
-// optional zone: "Z" or "+HH:MM" / "-HH:MM". Without a zone the time is local time on the machine
-// (the TZ environment variable), converted to UTC as the phone's clock would be.
+// optional zone: "Z" or "+HH:MM" / "-HH:MM", in the years 1700 to 2200. Without a zone the time is
+// local time on the machine (the TZ environment variable), converted to UTC as the phone's clock
+// would be.
 #pragma once
 
 #include "platform/core/result.hpp"
