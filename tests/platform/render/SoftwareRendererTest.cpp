@@ -302,6 +302,31 @@ TEST(SoftwareRenderer, a_gui_box_is_drawn_at_its_rect_counted_from_the_top_left)
     EXPECT_EQ(ScreenPixel(engine, 65, kHeight - 35), kBlack);
 }
 
+namespace {
+
+// A box flattened to nothing by a zero scale, then a plain one.
+class FlattenedBoxScript : public Component {
+public:
+    void OnGUI() override
+    {
+        GUI::color = {1, 0, 0, 1};
+        GUI::matrix = Mat4::Scale({0, 0, 1});
+        GUI::Box({10, 20, 50, 30}, "flat");
+        GUI::matrix = Mat4::Identity();
+        GUI::Box({10, 20, 50, 30}, "");
+    }
+};
+
+} // namespace
+
+TEST(SoftwareRenderer, a_gui_draw_flattened_to_nothing_does_not_lose_the_draws_after_it)
+{
+    Engine engine(SmallScreen());
+    engine.CreateGameObject("Gui")->AddComponent<FlattenedBoxScript>();
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_GT(ScreenPixel(engine, 30, kHeight - 35).r, 0);
+}
+
 // ---- Text ----------------------------------------------------------------------------------------
 
 TEST(SoftwareRenderer, thai_marks_are_shaped_onto_their_consonant)
