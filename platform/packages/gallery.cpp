@@ -20,6 +20,15 @@ bool IsPlainName(std::string_view name)
            name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+// "'name'", built by appending (GCC 12 warns wrongly about overlapping copies in "'" + text).
+std::string Quoted(std::string_view text)
+{
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
+}
+
 // "<stem> (n)<extension>" for n > 0; the name itself for 0.
 std::string Variant(std::string_view fileName, int n)
 {
@@ -45,7 +54,7 @@ std::string_view PermissionName(GalleryPermission permission)
 Result<fs::path> WriteNewFile(const fs::path& folder, std::string_view fileName, std::span<const uint8_t> bytes)
 {
     if (!IsPlainName(fileName))
-        return MakeError("'" + std::string(fileName) + "' is not a plain file name");
+        return MakeError(Quoted(fileName) + " is not a plain file name");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
@@ -56,8 +65,9 @@ Result<fs::path> WriteNewFile(const fs::path& folder, std::string_view fileName,
     // A hard link fails when its name exists, so no picture is replaced even by a copy that takes
     // the same name between our test and our write.
     constexpr int kMostVariants = 10000;
-    Result<fs::path> outcome = MakeError("every name from '" + std::string(fileName) + "' to '" +
-                                         Variant(fileName, kMostVariants - 1) + "' is taken in " + folder.string());
+    Result<fs::path> outcome = MakeError("every name from " + Quoted(fileName) + " to " +
+                                         Quoted(Variant(fileName, kMostVariants - 1)) + " is taken in " +
+                                         folder.string());
     for (int n = 0; n < kMostVariants; ++n) {
         fs::path candidate = folder / Variant(fileName, n);
         fs::create_hard_link(temporary, candidate, ec);
@@ -96,7 +106,7 @@ GallerySave Gallery::CopyInto(const fs::path& galleryFolder, GalleryPermission p
     if (permission == GalleryPermission::Denied)
         return save;
     if (!IsPlainName(album)) {
-        save.error = "'" + std::string(album) + "' is not an album name";
+        save.error = Quoted(album) + " is not an album name";
         return save;
     }
     auto bytes = ReadFileBytes(file);

@@ -19,13 +19,18 @@ TEST(LeftoverTemporaries, StartRemovesWhatKilledWritesLeftAndKeepsTheirTargets)
     project.Scene("Empty", "[]");
     const fs::path root = FreshFolder("vantrel-data");
     // Temporaries as a killed run (process 1 here) left them: preferences and device id in the
-    // data root, a version file and a dataset in the persistent folder, a download deeper down.
+    // data root, a version file and a dataset in the persistent folder, a download deeper down, and
+    // the pictures of the screenshot, the gallery and the share sheet.
     const std::vector<std::string> leftovers = {
         "prefs.json.part-1-5eed-0",
         "device-id.part-1-5eed-1",
         "persistent/M1.fun.part-1-5eed-2",
         "persistent/Dataset/Book.dat.part-1-5eed-3",
         "persistent/Math/M1_1/A/A_Android.bundle3d.part-1-5eed-4",
+        // The screenshot in the temporary cache, a gallery copy and a kept share.
+        "cache/shared img.png.part-1-5eed-6",
+        "gallery/Vantrel/Vantrel_134432712000000000.png.part-1-5eed-7",
+        "shared/share-134432712000000000.png.part-1-5eed-8",
     };
     const std::vector<std::string> kept = {
         "prefs.json",
@@ -33,6 +38,9 @@ TEST(LeftoverTemporaries, StartRemovesWhatKilledWritesLeftAndKeepsTheirTargets)
         "persistent/M1.fun",
         "persistent/Dataset/Book.dat",
         "persistent/Math/M1_1/A/A_Android.bundle3d",
+        "cache/shared img.png",
+        "gallery/Vantrel/Vantrel_134432712000000000.png",
+        "shared/share-134432712000000000.png",
         // Not the app's folders: nothing of the app writes there.
         "elsewhere/note.txt.part-1-5eed-5",
     };
