@@ -11,6 +11,8 @@
 #include "platform/bundle/bundle.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
+#include "platform/media/media_player.hpp"
+#include "platform/media/video.hpp"
 #include "platform/tracking/tracking.hpp"
 
 #include <benchmark/benchmark.h>
@@ -54,7 +56,8 @@ void Check(bool ok, const std::string& what)
 
 class ArScene {
 public:
-    ArScene()
+    // The markers shown, in order, each waited for until its content has loaded.
+    explicit ArScene(const std::vector<std::string>& markers)
     {
         dataRoot_ = TempFolder("vantrel-bench-ar");
         fs::create_directories(dataRoot_ / "persistent" / kVolume);
@@ -67,11 +70,8 @@ public:
         vantrel::SceneManager::AR_LocalPath = (dataRoot_ / "persistent" / kVolume).string();
         Check(engine_->LoadSceneNow("AR_M1_1").ok(), "the AR scene does not open");
         Step();
-        // The cube and the calendar are shown on their markers; the clock locks itself when shown.
-        Show("MarkerCube");
-        Show("MarkerCalendar");
-        Show("MarkerClock");
-        Check(vantrel::SystemLock::isLock && vantrel::SystemLock::tempLock, "the clock did not lock");
+        for (const std::string& marker : markers)
+            Show(marker);
     }
     ~ArScene()
     {
@@ -81,9 +81,9 @@ public:
     }
 
     Engine& engine() { return *engine_; }
+    void Step() { Check(engine_->Step().ok(), "a frame failed"); }
 
 private:
-    void Step() { Check(engine_->Step().ok(), "a frame failed"); }
     void Show(const std::string& marker)
     {
         Check(engine_->tracking().Inject(marker, TrackingStatus::TRACKED).ok(), "no marker " + marker);
@@ -99,13 +99,57 @@ private:
 
 void BM_SampleArSceneFrame(benchmark::State& state)
 {
-    ArScene scene;
+    // The cube and the calendar are shown on their markers; the clock locks itself when shown.
+    ArScene scene({"MarkerCube", "MarkerCalendar", "MarkerClock"});
+    Check(vantrel::SystemLock::isLock && vantrel::SystemLock::tempLock, "the clock did not lock");
     for (auto _ : state) {
         auto r = scene.engine().Step();
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("frames; 3 contents loaded, 1 locked");
+}
+
+// The contents playing: the cube's template manager (animator, video, split sound), the shapes
+// (their animator), the net (two animators and a video) and the media groups placed in the scene
+// (clip animation, video players and voice), all on their markers. Video frames are not decoded:
+// nothing reads the output textures.
+void BM_SampleArSceneFramePlaying(benchmark::State& state)
+{
+    const std::vector<std::string> markers{"MarkerCube", "MarkerShapes", "MarkerNet", "MarkerGroups"};
+    ArScene scene(markers);
+    for (int i = 0; i < 5; ++i)
+        scene.Step();
+    // The sample's videos last a few seconds of engine time; looping keeps them advancing through
+    // every measured frame instead of ending after the first few hundred.
+    auto players = [&] {
+        std::vector<VideoPlayer*> videos;
+        std::vector<MediaPlayer*> media;
+        for (const std::string& marker : markers) {
+            for (auto* v : scene.engine().Find(marker)->GetComponentsInChildren<VideoPlayer>(true))
+                videos.push_back(v);
+            for (auto* m : scene.engine().Find(marker)->GetComponentsInChildren<MediaPlayer>(true))
+                media.push_back(m);
+        }
+        return std::pair{videos, media};
+    };
+    auto [videos, media] = players();
+    for (VideoPlayer* v : videos)
+        v->isLooping = true;
+    for (MediaPlayer* m : media)
+        m->loop = true;
+    for (auto _ : state) {
+        auto r = scene.engine().Step();
+        benchmark::DoNotOptimize(r);
+    }
+    int playing = 0;
+    for (VideoPlayer* v : videos)
+        playing += v->isPlaying();
+    for (MediaPlayer* m : media)
+        playing += m->IsPlaying();
+    state.counters["videos_playing"] = playing;
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("frames; 4 contents playing");
 }
 
 void BM_EmptyEngineFrame(benchmark::State& state)
@@ -224,6 +268,7 @@ void BM_CatFile(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SampleArSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleArSceneFramePlaying)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BundleOpen)
     ->ArgName("slice")
