@@ -5,8 +5,7 @@
 //     in slices of 4 MiB a frame as the app reads it and in one slice, beside reading the same file
 //     into memory in this process and beside `cat FILE > /dev/null` as a separate process. The file
 //     is in the page cache for all of them.
-#include "app/SceneManager.hpp"
-#include "ar/ObjectManagerVDO.hpp"
+#include "SampleArScene.hpp"
 #include "ar/SystemLock.hpp"
 #include "platform/bundle/bundle.hpp"
 #include "platform/core/engine.hpp"
@@ -33,69 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
-const fs::path kSample = fs::path(VANTREL_SOURCE_DIR) / "sample";
-const fs::path kVolume = fs::path("Math_M1") / "AR_M1_1";
-
-fs::path TempFolder(const std::string& prefix)
-{
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / (prefix + "-" + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
-
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) {
-        std::cerr << "SampleArBench: " << what << "\n";
-        std::exit(1);
-    }
-}
+using bench::Check;
+using bench::TempFolder;
+using ArScene = bench::SampleArScene;
 
 // ---- Frames of the AR scene ---------------------------------------------------------------------
-
-class ArScene {
-public:
-    // The markers shown, in order, each waited for until its content has loaded.
-    explicit ArScene(const std::vector<std::string>& markers)
-    {
-        dataRoot_ = TempFolder("vantrel-bench-ar");
-        fs::create_directories(dataRoot_ / "persistent" / kVolume);
-        fs::copy(kSample / "content" / kVolume, dataRoot_ / "persistent" / kVolume, fs::copy_options::recursive);
-        EngineOptions options;
-        options.projectRoot = kSample;
-        options.dataRoot = dataRoot_;
-        options.platform = "android";
-        engine_ = std::make_unique<Engine>(options);
-        vantrel::SceneManager::AR_LocalPath = (dataRoot_ / "persistent" / kVolume).string();
-        Check(engine_->LoadSceneNow("AR_M1_1").ok(), "the AR scene does not open");
-        Step();
-        for (const std::string& marker : markers)
-            Show(marker);
-    }
-    ~ArScene()
-    {
-        engine_.reset();
-        std::error_code ec;
-        fs::remove_all(dataRoot_, ec);
-    }
-
-    Engine& engine() { return *engine_; }
-    void Step() { Check(engine_->Step().ok(), "a frame failed"); }
-
-private:
-    void Show(const std::string& marker)
-    {
-        Check(engine_->tracking().Inject(marker, TrackingStatus::TRACKED).ok(), "no marker " + marker);
-        auto* manager = engine_->Find(marker)->GetComponent<vantrel::ObjectManagerVDO>();
-        for (int i = 0; i < 100 && !manager->isHasContent; ++i)
-            Step();
-        Check(manager->isHasContent, marker + " did not load");
-    }
-
-    fs::path dataRoot_;
-    std::unique_ptr<Engine> engine_;
-};
 
 void BM_SampleArSceneFrame(benchmark::State& state)
 {
