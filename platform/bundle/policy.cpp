@@ -18,6 +18,7 @@ struct Policy {
         "Canvas",   "CanvasGroup", "Graphic",  "Text",   "Image",  "RawImage",    "Selectable",
         "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "Camera", "AudioSource",
         "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider",
+        "MeshFilter",
     };
     // Every kind of collider and renderer.
     std::set<std::string, std::less<>> families{"Collider", "Renderer"};

@@ -529,6 +529,10 @@ void DrawGuiList(Surface& surface)
         const Mat4& m = draw.matrix;
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, m(0, 0), m(1, 0), m(0, 1), m(1, 1), m(0, 3), m(1, 3));
+        // A matrix that flattens the plane (a scale of 0) draws nothing; handed to Cairo it would put
+        // the context in an error state that drops every later draw of the list.
+        if (cairo_matrix_t inverse = matrix; cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+            continue;
         cairo_set_matrix(cr, &matrix);
         const Rect& r = draw.rect;
         float size = draw.fontSize > 0 ? static_cast<float>(draw.fontSize) : 14.0f;

@@ -281,9 +281,15 @@ namespace {
 class BoxScript : public Component {
 public:
     Rect rect;
+    bool flattenedFirst = false; // draw a box under a matrix of scale 0 before this one
     void OnGUI() override
     {
         GUI::color = {1, 0, 0, 1};
+        if (flattenedFirst) {
+            GUI::matrix = Mat4::Scale({0, 0, 1});
+            GUI::Box(rect, "");
+            GUI::matrix = Mat4::Identity();
+        }
         GUI::Box(rect, "");
     }
 };
@@ -300,6 +306,17 @@ TEST(SoftwareRenderer, a_gui_box_is_drawn_at_its_rect_counted_from_the_top_left)
     EXPECT_GT(ScreenPixel(engine, 30, kHeight - 35).r, 0);
     EXPECT_EQ(ScreenPixel(engine, 30, 35), kBlack);
     EXPECT_EQ(ScreenPixel(engine, 65, kHeight - 35), kBlack);
+}
+
+TEST(SoftwareRenderer, a_gui_draw_under_a_flattening_matrix_shows_nothing_and_the_next_draw_still_shows)
+{
+    Engine engine(SmallScreen());
+    auto* box = engine.CreateGameObject("Gui")->AddComponent<BoxScript>();
+    box->rect = {10, 20, 50, 30};
+    box->flattenedFirst = true;
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_GT(ScreenPixel(engine, 30, kHeight - 35).r, 0);
+    EXPECT_EQ(ScreenPixel(engine, 0, kHeight - 1), kBlack) << "the flattened box is drawn at the corner";
 }
 
 // ---- Text ----------------------------------------------------------------------------------------
