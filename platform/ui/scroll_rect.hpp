@@ -10,6 +10,8 @@
 // where the drag began, whatever the order of the components. `velocity` is the content's speed in
 // the last drag move; the content does not glide on after a release, and a content dragged past
 // its edges stays there (`Clamped` keeps it inside).
+// FIXME: `inertia`, `decelerationRate` and the elastic pull back (`Elastic`, `elasticity`) are kept
+// for scene data but not applied yet: nothing the app shows needs the glide.
 //
 // With rectangle layout (a content and a viewport, or the scroll view's own rectangle, both with
 // rectangle data) the position follows the content: 0 puts the content's left (bottom) edge on the
