@@ -9,7 +9,9 @@
 #   5. a later launch: the volume is current (finish);
 #   6. the AR screen of that volume: markers found and lost, contents loaded with the overlay's
 #      texts, shown on their markers, locked, adjusted and closed;
-#   then the served version text changes and the next launch shows the update state.
+#   then the served version text changes and the next launch shows the update state;
+#   and on a data root of its own, the how-to screen opened from the menu: picture pages, swiped
+#   pages with their icons, the go button of the last page, the paired tables and the rope line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/install-deps.sh"
@@ -44,3 +46,5 @@ fi
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
+echo "== the how-to screen: picture pages, swiped pages, the go button, paired tables, rope =="
+"$bin/vantrel" run --project "$here/sample" --data "$work/howto" "${sets[@]}" --script "$here/sample/demo-howto.vtl"

@@ -41,5 +41,6 @@ check content-finish run --data "$d2" --script "$here/sample/demo-content-finish
 check ar-screen run --data "$d2" --set bundle.slice=256 --script "$here/sample/demo-ar.vtl"
 write_versions "$work" 2
 check content-update run --data "$d2" --script "$here/sample/demo-content-update.vtl"
+check howto run --data "$work/d3" --script "$here/sample/demo-howto.vtl"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
