@@ -7,8 +7,7 @@
 //   - a headless frame that nobody reads, which the renderer must leave as cheap as it was: beside
 //     it, the drawing phase's own share (marking the frame drawn) alone.
 // CAPTURE_BENCH_FRAME=FILE writes the drawn frame to FILE.
-#include "app/SceneManager.hpp"
-#include "ar/ObjectManagerVDO.hpp"
+#include "SampleArScene.hpp"
 #include "ar/SystemLock.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/software_renderer.hpp"
@@ -29,56 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
-const fs::path kSample = fs::path(VANTREL_SOURCE_DIR) / "sample";
-const fs::path kVolume = fs::path("Math_M1") / "AR_M1_1";
+using bench::Check;
 
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) {
-        std::cerr << "CaptureBench: " << what << "\n";
-        std::exit(1);
-    }
-}
-
-class ArScene {
+// The three contents loaded, the clock locked, on a portrait 1080 x 1920 screen.
+class ArScene : public bench::SampleArScene {
 public:
-    ArScene()
-    {
-        std::random_device rd;
-        dataRoot_ = fs::temp_directory_path() / ("vantrel-bench-capture-" + std::to_string(rd()));
-        fs::create_directories(dataRoot_ / "persistent" / kVolume);
-        fs::copy(kSample / "content" / kVolume, dataRoot_ / "persistent" / kVolume, fs::copy_options::recursive);
-        EngineOptions options;
-        options.projectRoot = kSample;
-        options.dataRoot = dataRoot_;
-        options.platform = "android";
-        options.settings["screen"] = "1080x1920";
-        engine_ = std::make_unique<Engine>(options);
-        vantrel::SceneManager::AR_LocalPath = (dataRoot_ / "persistent" / kVolume).string();
-        Check(engine_->LoadSceneNow("AR_M1_1").ok(), "the AR scene does not open");
-        Step();
-        for (const char* marker : {"MarkerCube", "MarkerCalendar", "MarkerClock"}) {
-            Check(engine_->tracking().Inject(marker, TrackingStatus::TRACKED).ok(), "no marker");
-            auto* manager = engine_->Find(marker)->GetComponent<vantrel::ObjectManagerVDO>();
-            for (int i = 0; i < 100 && !manager->isHasContent; ++i)
-                Step();
-            Check(manager->isHasContent, std::string(marker) + " did not load");
-        }
-    }
-    ~ArScene()
-    {
-        engine_.reset();
-        std::error_code ec;
-        fs::remove_all(dataRoot_, ec);
-    }
-
-    Engine& engine() { return *engine_; }
-    const fs::path& dataRoot() const { return dataRoot_; }
-    void Step() { Check(engine_->Step().ok(), "a frame failed"); }
-
-private:
-    fs::path dataRoot_;
-    std::unique_ptr<Engine> engine_;
+    ArScene() : SampleArScene({"MarkerCube", "MarkerCalendar", "MarkerClock"}, {{"screen", "1080x1920"}}) {}
 };
 
 void BM_DrawArFrame(benchmark::State& state)

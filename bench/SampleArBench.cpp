@@ -5,12 +5,13 @@
 //     in slices of 4 MiB a frame as the app reads it and in one slice, beside reading the same file
 //     into memory in this process and beside `cat FILE > /dev/null` as a separate process. The file
 //     is in the page cache for all of them.
-#include "app/SceneManager.hpp"
-#include "ar/ObjectManagerVDO.hpp"
+#include "SampleArScene.hpp"
 #include "ar/SystemLock.hpp"
 #include "platform/bundle/bundle.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
+#include "platform/media/media_player.hpp"
+#include "platform/media/video.hpp"
 #include "platform/tracking/tracking.hpp"
 
 #include <benchmark/benchmark.h>
@@ -31,81 +32,65 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
-const fs::path kSample = fs::path(VANTREL_SOURCE_DIR) / "sample";
-const fs::path kVolume = fs::path("Math_M1") / "AR_M1_1";
-
-fs::path TempFolder(const std::string& prefix)
-{
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / (prefix + "-" + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
-
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) {
-        std::cerr << "SampleArBench: " << what << "\n";
-        std::exit(1);
-    }
-}
+using bench::Check;
+using bench::TempFolder;
+using ArScene = bench::SampleArScene;
 
 // ---- Frames of the AR scene ---------------------------------------------------------------------
 
-class ArScene {
-public:
-    ArScene()
-    {
-        dataRoot_ = TempFolder("vantrel-bench-ar");
-        fs::create_directories(dataRoot_ / "persistent" / kVolume);
-        fs::copy(kSample / "content" / kVolume, dataRoot_ / "persistent" / kVolume, fs::copy_options::recursive);
-        EngineOptions options;
-        options.projectRoot = kSample;
-        options.dataRoot = dataRoot_;
-        options.platform = "android";
-        engine_ = std::make_unique<Engine>(options);
-        vantrel::SceneManager::AR_LocalPath = (dataRoot_ / "persistent" / kVolume).string();
-        Check(engine_->LoadSceneNow("AR_M1_1").ok(), "the AR scene does not open");
-        Step();
-        // The cube and the calendar are shown on their markers; the clock locks itself when shown.
-        Show("MarkerCube");
-        Show("MarkerCalendar");
-        Show("MarkerClock");
-        Check(vantrel::SystemLock::isLock && vantrel::SystemLock::tempLock, "the clock did not lock");
-    }
-    ~ArScene()
-    {
-        engine_.reset();
-        std::error_code ec;
-        fs::remove_all(dataRoot_, ec);
-    }
-
-    Engine& engine() { return *engine_; }
-
-private:
-    void Step() { Check(engine_->Step().ok(), "a frame failed"); }
-    void Show(const std::string& marker)
-    {
-        Check(engine_->tracking().Inject(marker, TrackingStatus::TRACKED).ok(), "no marker " + marker);
-        auto* manager = engine_->Find(marker)->GetComponent<vantrel::ObjectManagerVDO>();
-        for (int i = 0; i < 100 && !manager->isHasContent; ++i)
-            Step();
-        Check(manager->isHasContent, marker + " did not load");
-    }
-
-    fs::path dataRoot_;
-    std::unique_ptr<Engine> engine_;
-};
-
 void BM_SampleArSceneFrame(benchmark::State& state)
 {
-    ArScene scene;
+    // The cube and the calendar are shown on their markers; the clock locks itself when shown.
+    ArScene scene({"MarkerCube", "MarkerCalendar", "MarkerClock"});
+    Check(vantrel::SystemLock::isLock && vantrel::SystemLock::tempLock, "the clock did not lock");
     for (auto _ : state) {
         auto r = scene.engine().Step();
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("frames; 3 contents loaded, 1 locked");
+}
+
+// The contents playing: the cube's template manager (animator, video, split sound), the shapes
+// (their animator), the net (two animators and a video) and the media groups placed in the scene
+// (clip animation, video players and voice), all on their markers. Video frames are not decoded:
+// nothing reads the output textures.
+void BM_SampleArSceneFramePlaying(benchmark::State& state)
+{
+    const std::vector<std::string> markers{"MarkerCube", "MarkerShapes", "MarkerNet", "MarkerGroups"};
+    ArScene scene(markers);
+    for (int i = 0; i < 5; ++i)
+        scene.Step();
+    // The sample's videos last a few seconds of engine time; looping keeps them advancing through
+    // every measured frame instead of ending after the first few hundred.
+    auto players = [&] {
+        std::vector<VideoPlayer*> videos;
+        std::vector<MediaPlayer*> media;
+        for (const std::string& marker : markers) {
+            for (auto* v : scene.engine().Find(marker)->GetComponentsInChildren<VideoPlayer>(true))
+                videos.push_back(v);
+            for (auto* m : scene.engine().Find(marker)->GetComponentsInChildren<MediaPlayer>(true))
+                media.push_back(m);
+        }
+        return std::pair{videos, media};
+    };
+    auto [videos, media] = players();
+    for (VideoPlayer* v : videos)
+        v->isLooping = true;
+    for (MediaPlayer* m : media)
+        m->loop = true;
+    for (auto _ : state) {
+        auto r = scene.engine().Step();
+        benchmark::DoNotOptimize(r);
+    }
+    int playing = 0;
+    for (VideoPlayer* v : videos)
+        playing += v->isPlaying();
+    for (MediaPlayer* m : media)
+        playing += m->IsPlaying();
+    state.counters["videos_playing"] = playing;
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("frames; 4 contents playing");
 }
 
 void BM_EmptyEngineFrame(benchmark::State& state)
@@ -224,6 +209,7 @@ void BM_CatFile(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SampleArSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleArSceneFramePlaying)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BundleOpen)
     ->ArgName("slice")

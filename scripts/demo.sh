@@ -12,7 +12,10 @@
 #      gallery twice and shared;
 #   7. pictures of the AR screen (content on its marker, content locked with its labels, the
 #      screenshot's preview), kept in build/demo-pictures/ for a newcomer to open;
-#   then the served version text changes and the next launch shows the update state.
+#   then the served version text changes and the next launch shows the update state;
+#   and on a data root of its own, the how-to screen opened from the menu: picture pages, swiped
+#   pages with their icons, the go button of the last page, the paired tables and the rope line;
+#   last, the names of the pictures of step 7.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/install-deps.sh"
@@ -57,6 +60,8 @@ fi
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
+echo "== the how-to screen: picture pages, swiped pages, the go button, paired tables, rope =="
+"$bin/vantrel" run --project "$here/sample" --data "$work/howto" "${sets[@]}" --script "$here/sample/demo-howto.vtl"
 if [ ${#pictures[@]} -gt 0 ]; then
   echo "== pictures of the AR screen, to open =="
   printf '%s\n' "${pictures[@]}"

@@ -30,3 +30,16 @@ while IFS= read -r -d '' video; do
   "${ff[@]}" -f lavfi -i "testsrc2=s=96x54:r=10:d=3" -f lavfi -i "sine=f=440:d=3:sample_rate=22050" \
     "${h264[@]}" -c:a aac -b:a 24k -ac 1 -shortest "${plain[@]}" "$video"
 done < <(find "$root/sample/content" -path '*/VDO/*.mp4' -print0)
+
+# The how-to screen's pictures (four pages of plain colours) and its page icons, and the menus'
+# button click: a short 880 Hz tone.
+mkdir -p "$root/sample/assets/howto" "$root/sample/assets/audio"
+page=1
+for colour in 0x2e86de 0x27ae60 0xf39c12 0xc0392b; do
+  "${ff[@]}" -f lavfi -i "color=c=$colour:s=120x160:d=1" -frames:v 1 "${plain[@]}" "$root/sample/assets/howto/page$page.png"
+  page=$((page + 1))
+done
+"${ff[@]}" -f lavfi -i "color=c=0x999999:s=16x16:d=1" -frames:v 1 "${plain[@]}" "$root/sample/assets/howto/icon_off.png"
+"${ff[@]}" -f lavfi -i "color=c=0xffffff:s=24x24:d=1" -frames:v 1 "${plain[@]}" "$root/sample/assets/howto/icon_on.png"
+"${ff[@]}" -f lavfi -i "sine=f=880:d=0.15:sample_rate=22050" -ac 1 -c:a pcm_s16le "${plain[@]}" \
+  "$root/sample/assets/audio/click.wav"

@@ -43,5 +43,6 @@ check ar-pictures run --data "$d2" --script "$here/sample/demo-pictures.vtl"
 check ar-pictures-written test -f "$d2/pictures/ar-screenshot-preview.png"
 write_versions "$work" 2
 check content-update run --data "$d2" --script "$here/sample/demo-content-update.vtl"
+check howto run --data "$work/d3" --script "$here/sample/demo-howto.vtl"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -8,6 +8,7 @@
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
 #include "platform/media/audio.hpp"
+#include "platform/render/texture.hpp"
 
 #include <zip.h>
 
@@ -374,12 +375,21 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
     if (!bytes)
         return bytes.error();
     const std::string assetPath = std::string(scheme) + ":" + std::to_string(id_) + "/" + entry;
-    // Sounds, clips and controllers are decoded when they are taken, so that a field of a template
+    // Images, sounds, clips and controllers are decoded when they are taken, so that a field of a template
     // holds the same kind of asset it would from the project's store.
     const std::string extension = fs::path(entry).extension().string();
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     Result<std::shared_ptr<Asset>> decoded = std::shared_ptr<Asset>();
-    if (extension == ".wav" || extension == ".ogg") {
+    if (extension == ".png") {
+        // The header is checked first, so an image too large to decode is refused undecoded.
+        BundleAsset header;
+        header.entry = entry;
+        header.bytes = std::move(*bytes);
+        if (auto r = ReadPngHeader(header, limits_.maxImagePixels); !r)
+            return r.error();
+        std::string_view png(reinterpret_cast<const char*>(header.bytes.data()), header.bytes.size());
+        decoded = Widen(ReadPngFromBytes(png));
+    } else if (extension == ".wav" || extension == ".ogg") {
         decoded = Widen(ReadAudioClipFromBytes(text));
     } else if (extension == ".anim") {
         decoded = Widen(ParseAnimationClip(text, file_ + ":" + entry));
@@ -404,9 +414,6 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
     asset->bytes = std::move(*bytes);
     asset->path = assetPath;
     asset->name = fs::path(entry).stem().string();
-    if (fs::path(entry).extension() == ".png")
-        if (auto r = ReadPngHeader(*asset, limits_.maxImagePixels); !r)
-            return r.error();
     Remember(asset);
     assets_[entry] = asset;
     return std::shared_ptr<Asset>(asset);

@@ -32,6 +32,26 @@ enum class RecordType : std::uint8_t {
     ArraySingleString = 17,
 };
 
+// The records that make an object (a class, a string or an array), at the top level or as a member.
+bool StartsAnObject(std::uint8_t type)
+{
+    switch (static_cast<RecordType>(type)) {
+    case RecordType::BinaryObjectString:
+    case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString:
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum class BinaryType : std::uint8_t {
     Primitive = 0,
     String = 1,
@@ -400,6 +420,12 @@ private:
             std::uint8_t type = 0;
             if (!ReadByte(type, "a record or MessageEnd"))
                 return false;
+            if (StartsAnObject(type)) {
+                ObjectId id = 0;
+                if (!ReadObject(static_cast<RecordType>(type), at, id))
+                    return false;
+                continue;
+            }
             switch (static_cast<RecordType>(type)) {
             case RecordType::MessageEnd:
                 return true;
@@ -407,21 +433,6 @@ private:
                 if (!ReadLibrary())
                     return false;
                 break;
-            case RecordType::BinaryObjectString:
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: {
-                ObjectId id = 0;
-                if (!ReadObject(static_cast<RecordType>(type), at, id))
-                    return false;
-                break;
-            }
             default:
                 return Fail(at, "expected an object record, BinaryLibrary or MessageEnd, found " + RecordName(type));
             }
@@ -713,6 +724,13 @@ private:
             std::uint8_t type = 0;
             if (!ReadByte(type, "a member value record"))
                 return false;
+            if (StartsAnObject(type)) {
+                ObjectId id = 0;
+                if (!ReadObject(static_cast<RecordType>(type), at, id))
+                    return false;
+                out = Ref{id};
+                return true;
+            }
             switch (static_cast<RecordType>(type)) {
             case RecordType::BinaryLibrary:
                 if (!ReadLibrary())
@@ -758,22 +776,6 @@ private:
                 if (!ReadPrimitiveType(primitive) || !ReadPrimitive(primitive, value))
                     return false;
                 out = std::move(value);
-                return true;
-            }
-            case RecordType::BinaryObjectString:
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: {
-                ObjectId id = 0;
-                if (!ReadObject(static_cast<RecordType>(type), at, id))
-                    return false;
-                out = Ref{id};
                 return true;
             }
             default:

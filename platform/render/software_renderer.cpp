@@ -5,6 +5,7 @@
 #include "platform/media/video.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/font.hpp"
+#include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/render_texture.hpp"
 #include "platform/render/renderer.hpp"
@@ -191,6 +192,21 @@ void DrawText(cairo_t* cr, const std::string& text, const std::shared_ptr<Asset>
 
 // ---- The 3D pass -------------------------------------------------------------------------------
 
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color Mix(Color a, Color b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// A line renderer's points in world space with its widths and colours (the material's already in).
+struct DrawnLine {
+    std::vector<Vec3> points;
+    float startWidth, endWidth;
+    Color startColor, endColor;
+    int layer;
+};
+
 Mat4 WorldMatrix(const Transform& t)
 {
     Mat4 local = Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
@@ -342,22 +358,77 @@ Vec3 TowardsLight()
     return towards;
 }
 
-void DrawCamera(Surface& surface, Camera& camera, const std::vector<DrawnMesh>& meshes, const std::vector<int>& layers)
+// Each segment of the lines the camera sees, as a Cairo stroke over what the camera drew (no depth
+// test), cut at the near plane, its width the world width measured along the camera's up axis at
+// the segment's middle, and its colour the mean of its two ends'.
+void DrawLines(Surface& surface, const Camera& camera, const std::vector<DrawnLine>& lines, const Mat4& viewProjection,
+               const Rect& viewport, int x0, int y0, int x1, int y1)
 {
-    Rect r = camera.pixelRect();
-    int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, surface.width());
-    int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.width)), 0, surface.width());
-    // Rows from the top.
-    int y0 = std::clamp(surface.height() - static_cast<int>(std::lround(r.y + r.height)), 0, surface.height());
-    int y1 = std::clamp(surface.height() - static_cast<int>(std::lround(r.y)), 0, surface.height());
-    if (x0 >= x1 || y0 >= y1)
+    if (lines.empty())
         return;
+    cairo_t* cr = cairo_create(surface.cairo());
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    Vec3 up = camera.transform().up();
+    auto toClip = [&](Vec3 p) { return viewProjection * Vec4{p.x, p.y, p.z, 1}; };
+    auto toScreen = [&](Vec4 c) {
+        float nx = c.x / c.w, ny = c.y / c.w;
+        return Vec2{viewport.x + (nx + 1) * 0.5f * viewport.width,
+                    static_cast<float>(surface.height()) - (viewport.y + (ny + 1) * 0.5f * viewport.height)};
+    };
+    for (const DrawnLine& line : lines) {
+        if (!camera.Sees(line.layer))
+            continue;
+        size_t segments = line.points.size() - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            float t0 = static_cast<float>(i) / static_cast<float>(segments);
+            float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+            Vec4 a = toClip(line.points[i]), b = toClip(line.points[i + 1]);
+            // Inside the near plane means z >= -w.
+            float da = a.z + a.w, db = b.z + b.w;
+            if (da < 0 && db < 0)
+                continue;
+            auto cut = [](Vec4 p, Vec4 q, float dp, float dq) {
+                float t = dp / (dp - dq);
+                return Vec4{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t};
+            };
+            if (da < 0)
+                a = cut(a, b, da, db);
+            else if (db < 0)
+                b = cut(b, a, db, da);
+            if (a.w <= 1e-6f || b.w <= 1e-6f)
+                continue;
+            Vec3 middle = (line.points[i] + line.points[i + 1]) * 0.5f;
+            float width = line.startWidth + (line.endWidth - line.startWidth) * (t0 + t1) * 0.5f;
+            Vec4 m = toClip(middle), mu = toClip(middle + up * width);
+            double pixels = 1;
+            if (m.w > 1e-6f && mu.w > 1e-6f) {
+                Vec2 sm = toScreen(m), su = toScreen(mu);
+                pixels = std::max(1.0f, (su - sm).Magnitude());
+            }
+            Color c = Mix(line.startColor, line.endColor, (t0 + t1) * 0.5f);
+            Vec2 sa = toScreen(a), sb = toScreen(b);
+            cairo_set_source_rgba(cr, std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                  std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f));
+            cairo_set_line_width(cr, pixels);
+            cairo_move_to(cr, sa.x, sa.y);
+            cairo_line_to(cr, sb.x, sb.y);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_destroy(cr);
+}
+
+// The camera's clear, then its meshes with the depth test.
+void DrawMeshes(Surface& surface, const Camera& camera, const std::vector<DrawnMesh>& meshes, const std::vector<int>& layers,
+                const Mat4& viewProjection, const Rect& r, int x0, int y0, int x1, int y1)
+{
     Rasteriser raster(surface, x0, y0, x1, y1);
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor)
         raster.ClearColor(camera.backgroundColor);
     if (camera.clearFlags != CameraClearFlags::Nothing)
         raster.ClearDepth();
-    Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     Vec3 light = TowardsLight();
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (!camera.Sees(layers[i]))
@@ -393,11 +464,28 @@ void DrawCamera(Surface& surface, Camera& camera, const std::vector<DrawnMesh>& 
     }
 }
 
+void DrawCamera(Surface& surface, Camera& camera, const std::vector<DrawnMesh>& meshes, const std::vector<int>& layers,
+                const std::vector<DrawnLine>& lines)
+{
+    Rect r = camera.pixelRect();
+    int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, surface.width());
+    int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.width)), 0, surface.width());
+    // Rows from the top.
+    int y0 = std::clamp(surface.height() - static_cast<int>(std::lround(r.y + r.height)), 0, surface.height());
+    int y1 = std::clamp(surface.height() - static_cast<int>(std::lround(r.y)), 0, surface.height());
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    DrawMeshes(surface, camera, meshes, layers, viewProjection, r, x0, y0, x1, y1);
+    DrawLines(surface, camera, lines, viewProjection, r, x0, y0, x1, y1);
+}
+
 // ---- What is shown -----------------------------------------------------------------------------
 
 struct Scene3D {
     std::vector<DrawnMesh> meshes;
     std::vector<int> layers;
+    std::vector<DrawnLine> lines;
 };
 
 void CollectMeshes(GameObject& object, Scene3D& out)
@@ -420,6 +508,14 @@ void CollectMeshes(GameObject& object, Scene3D& out)
         out.meshes.push_back(drawn);
         out.layers.push_back(object.layer);
     }
+    for (auto* line : object.GetComponents<LineRenderer>()) {
+        if (!line->enabled() || line->positionCount() < 2)
+            continue;
+        const auto& material = line->drawnMaterial();
+        out.lines.push_back({line->WorldPositions(), line->startWidth, line->endWidth,
+                             Times(material ? material->color : Color{1, 1, 1, 1}, line->startColor),
+                             Times(material ? material->color : Color{1, 1, 1, 1}, line->endColor), object.layer});
+    }
     for (const auto& child : object.children())
         CollectMeshes(*child, out);
 }
@@ -438,7 +534,7 @@ void DrawCameras(Surface& surface, const RenderTexture* target)
     Scene3D scene = CollectMeshes();
     for (Camera* camera : Camera::allCameras())
         if (camera->targetTexture.get() == target)
-            DrawCamera(surface, *camera, scene.meshes, scene.layers);
+            DrawCamera(surface, *camera, scene.meshes, scene.layers, scene.lines);
 }
 
 float GroupAlpha(const GameObject& object)
@@ -517,8 +613,6 @@ void DrawCanvases(Surface& surface)
     cairo_destroy(cr);
 }
 
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 void DrawGuiList(Surface& surface)
 {
     Engine* engine = Engine::CurrentOrNull();
@@ -529,11 +623,9 @@ void DrawGuiList(Surface& surface)
         const Mat4& m = draw.matrix;
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, m(0, 0), m(1, 0), m(0, 1), m(1, 1), m(0, 3), m(1, 3));
-        // NOTE: a matrix that flattens the draw (a scale of 0) would put the context in an error
-        // state, which loses every later draw of the list and leaks a pattern at each use of the
-        // source; such a draw covers no pixel, so it is skipped.
-        cairo_matrix_t inverse = matrix;
-        if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        // A matrix that flattens the plane (a scale of 0) draws nothing; handed to Cairo it would put
+        // the context in an error state that drops every later draw of the list.
+        if (cairo_matrix_t inverse = matrix; cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
             continue;
         cairo_set_matrix(cr, &matrix);
         const Rect& r = draw.rect;

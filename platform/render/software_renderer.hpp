@@ -14,7 +14,8 @@
 //      colour; the depth only for "depth"; nothing for "nothing"), then draws the mesh renderers on
 //      the layers of its culling mask with a depth buffer, lit by one fixed light (a Lambert term
 //      over an ambient floor) in the material's colour times its main texture; a renderer on an
-//      object with a prepared video player shows the player's picture;
+//      object with a prepared video player shows the player's picture; then the line renderers on
+//      those layers as strokes over the camera's meshes, without the depth test (line_renderer.hpp);
 //   2. the screen-space canvases in sorting order (ties in scene order), each drawing its graphics
 //      in tree order: images (their sprite tinted by their colour, or a plain rectangle), raw images
 //      (their texture, also a render texture or a video picture, tinted) and texts (shaped with

@@ -3,6 +3,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/texture.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,14 @@ void Image::Describe(TypeBuilder<Image>& t)
         .Field("fillAmount", &Image::fillAmount)
         // "type" names the component itself in scene data, so the image type is "imageType" there.
         .Field("imageType", &Image::type)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Op("SetNativeSize", &Image::SetNativeSize);
+}
+
+void Image::SetNativeSize()
+{
+    if (const auto* picture = dynamic_cast<const Texture2D*>(sprite.get()))
+        transform().sizeDelta = {static_cast<float>(picture->width()), static_cast<float>(picture->height())};
 }
 
 void RawImage::Describe(TypeBuilder<RawImage>& t) { t.Base<Graphic>().Field("texture", &RawImage::texture); }

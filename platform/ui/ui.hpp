@@ -74,6 +74,8 @@ public:
     float fillAmount = 1;
     int type = 0;
     bool preserveAspect = false;
+    // Sizes the rectangle to the picture's own size in pixels; nothing without a picture.
+    void SetNativeSize();
 };
 
 class RawImage : public Graphic {

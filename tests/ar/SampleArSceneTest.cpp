@@ -8,11 +8,13 @@
 #include "ar/SystemLock.hpp"
 #include "content/LoadFile.hpp"
 #include "media/ChangeSound.hpp"
+#include "media/InteractiveLabel.hpp"
 #include "platform/bundle/bundle.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/media/audio.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/software_renderer.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 #include "services/LikeSystem.hpp"
@@ -143,8 +145,9 @@ protected:
     {
         Found(marker);
         AwaitLoad(marker);
-        ASSERT_TRUE(Manager(marker).isHasContent) << marker;
+        ASSERT_TRUE(Manager(marker).isHasContent) << marker << DebugLog();
     }
+    std::string DebugLog() const { std::string all; for (auto& t : log.Texts()) all += t + "\n"; return all; }
     void Press(const std::string& path)
     {
         GameObject* object = Object(path);
@@ -436,3 +439,41 @@ TEST_F(SampleArScene, ABrokenBundleEndsItsLoadWithoutContentAndLaterFindsShowIts
 }
 
 } // namespace
+
+// What the screen shows of locked 3D content comes from the lock camera: with that camera's mask
+// emptied, the frame is the same whether the content is shown or hidden, so no other camera draws
+// it. The content's own overlay canvases and callout labels are turned off: they are drawn over
+// the cameras whichever camera places them.
+TEST_F(SampleArScene, LockedContentIsDrawnByTheLockCameraAlone)
+{
+    OpenFromVolumeMenu();
+    Show("MarkerCube");
+    GameObject& content = *Manager("MarkerCube").content;
+    Lost("MarkerCube");
+    ASSERT_TRUE(SystemLock::isLock);
+    for (auto* label : content.GetComponentsInChildren<InteractiveLabel>(true))
+        label->SetEnabled(false);
+    for (auto* canvas : content.GetComponentsInChildren<Canvas>(true))
+        canvas->SetEnabled(false);
+    // The pixels that differ between the frame with the content shown and the one with it hidden.
+    auto drawnByContent = [&] {
+        content.SetActive(true);
+        Step();
+        std::vector<unsigned char> shown = engine->renderer().ScreenPixels().pixels();
+        content.SetActive(false);
+        Step();
+        const std::vector<unsigned char>& hidden = engine->renderer().ScreenPixels().pixels();
+        int differ = 0;
+        for (size_t i = 0; i + 3 < shown.size(); i += 4)
+            differ += !std::equal(&shown[i], &shown[i] + 4, &hidden[i]);
+        return differ;
+    };
+
+    EXPECT_GT(drawnByContent(), 100) << "the lock camera draws the locked content";
+    const int mask = Hub().posCam->cullingMask;
+    Hub().posCam->cullingMask = 0;
+    EXPECT_EQ(drawnByContent(), 0) << "another camera draws the locked content";
+    Hub().posCam->cullingMask = mask;
+    Hub().arCam->SetEnabled(false);
+    EXPECT_GT(drawnByContent(), 100) << "the locked content needs the AR camera";
+}

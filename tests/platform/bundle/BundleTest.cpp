@@ -1,4 +1,5 @@
 #include "platform/bundle/bundle.hpp"
+#include "platform/render/texture.hpp"
 
 #include "platform/animation/animator.hpp"
 
@@ -223,11 +224,13 @@ TEST_F(BundleTest, ATemplatesTextureComesFromTheBundleNotFromTheProject)
     GameObject* copy = engine->Instantiate(*load->asset());
     auto* image = copy->GetComponentInChildren<RawImage>(true);
     ASSERT_NE(image, nullptr);
-    auto texture = std::dynamic_pointer_cast<BundleAsset>(image->texture);
+    auto texture = std::dynamic_pointer_cast<Texture2D>(image->texture);
     ASSERT_TRUE(texture) << "the copy's texture is " << (image->texture ? image->texture->path : "none");
-    EXPECT_EQ(texture->bytes, bundlePng);
-    EXPECT_EQ(texture->width, 4);
-    EXPECT_EQ(texture->height, 2);
+    auto expected = ReadPngFromBytes(std::string_view(reinterpret_cast<const char*>(bundlePng.data()), bundlePng.size()));
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->pixels(), (*expected)->pixels()) << "the bundle's picture, decoded";
     EXPECT_EQ(texture->name, "logo");
     EXPECT_EQ(texture.get(), load->asset()->GetComponentInChildren<RawImage>(true)->texture.get())
         << "copies share the template's asset";

@@ -8,6 +8,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/layers.hpp"
+#include "platform/core/text.hpp"
+#include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/render_texture.hpp"
 #include "platform/render/renderer.hpp"
@@ -281,9 +283,15 @@ namespace {
 class BoxScript : public Component {
 public:
     Rect rect;
+    bool flattenedFirst = false; // draw a box under a matrix of scale 0 before this one
     void OnGUI() override
     {
         GUI::color = {1, 0, 0, 1};
+        if (flattenedFirst) {
+            GUI::matrix = Mat4::Scale({0, 0, 1});
+            GUI::Box(rect, "");
+            GUI::matrix = Mat4::Identity();
+        }
         GUI::Box(rect, "");
     }
 };
@@ -302,29 +310,15 @@ TEST(SoftwareRenderer, a_gui_box_is_drawn_at_its_rect_counted_from_the_top_left)
     EXPECT_EQ(ScreenPixel(engine, 65, kHeight - 35), kBlack);
 }
 
-namespace {
-
-// A box flattened to nothing by a zero scale, then a plain one.
-class FlattenedBoxScript : public Component {
-public:
-    void OnGUI() override
-    {
-        GUI::color = {1, 0, 0, 1};
-        GUI::matrix = Mat4::Scale({0, 0, 1});
-        GUI::Box({10, 20, 50, 30}, "flat");
-        GUI::matrix = Mat4::Identity();
-        GUI::Box({10, 20, 50, 30}, "");
-    }
-};
-
-} // namespace
-
-TEST(SoftwareRenderer, a_gui_draw_flattened_to_nothing_does_not_lose_the_draws_after_it)
+TEST(SoftwareRenderer, a_gui_draw_under_a_flattening_matrix_shows_nothing_and_the_next_draw_still_shows)
 {
     Engine engine(SmallScreen());
-    engine.CreateGameObject("Gui")->AddComponent<FlattenedBoxScript>();
+    auto* box = engine.CreateGameObject("Gui")->AddComponent<BoxScript>();
+    box->rect = {10, 20, 50, 30};
+    box->flattenedFirst = true;
     ASSERT_TRUE(engine.Step().ok());
     EXPECT_GT(ScreenPixel(engine, 30, kHeight - 35).r, 0);
+    EXPECT_EQ(ScreenPixel(engine, 0, kHeight - 1), kBlack) << "the flattened box is drawn at the corner";
 }
 
 // ---- Text ----------------------------------------------------------------------------------------
@@ -469,4 +463,53 @@ TEST(SoftwareRenderer, a_camera_with_a_render_texture_draws_into_it_and_a_raw_im
     EXPECT_TRUE(IsShadeOfRed(ScreenPixel(engine, 32, 32)));                     // its cube, on the raw image
     EXPECT_EQ(ScreenPixel(engine, kWidth / 2, kHeight / 2), kBlue);             // not drawn on the screen itself
     EXPECT_TRUE(IsShadeOfRed(PixelAt(*target, 16, 16)));
+}
+
+// ---- Line renderers ------------------------------------------------------------------------------
+
+TEST(SoftwareRenderer, a_line_is_drawn_over_the_cameras_meshes_at_its_world_width_on_the_layers_it_sees)
+{
+    Engine engine(SmallScreen());
+    Camera* camera = MakeCamera(engine, {0, 0, 1, 1});
+    // A green cube in front of the line: lines take no part in the depth test.
+    MakeCube(engine, {0, 0, -1}, {0, 1, 0, 1});
+    GameObject* object = engine.CreateGameObject("Rope");
+    object->transform().SetPosition({0, 0.5f, 0});
+    auto* line = object->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->positions = {{-1, -0.5f, 0}, {1, -0.5f, 0}};
+    line->SetWidth(0.2f, 0.2f);
+    auto material = std::make_shared<Material>();
+    material->color = {1, 0, 0, 1};
+    line->SetSharedMaterial(material);
+    ASSERT_TRUE(engine.Step().ok());
+    // 5 units away under a 60 degree view 300 pixels high, a unit is about 52 pixels: the line is
+    // about 10 pixels wide and 104 long about the middle of the screen.
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_EQ(ScreenPixel(engine, cx, cy), kRed);
+    EXPECT_EQ(ScreenPixel(engine, cx + 40, cy + 3), kRed);
+    EXPECT_TRUE(IsShadeOfGreen(ScreenPixel(engine, cx, cy + 12))) << ScreenPixel(engine, cx, cy + 12);
+    EXPECT_EQ(ScreenPixel(engine, cx + 60, cy), kBlue);
+
+    object->layer = 8;
+    camera->cullingMask = LayerMask::AllBut(8);
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_TRUE(IsShadeOfGreen(ScreenPixel(engine, cx, cy)));
+
+    camera->cullingMask = -1;
+    line->SetEnabled(false);
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_TRUE(IsShadeOfGreen(ScreenPixel(engine, cx, cy)));
+}
+
+TEST(SoftwareRenderer, a_line_point_outside_the_list_is_logged_and_changes_nothing)
+{
+    MemoryLogSink log;
+    Engine engine(SmallScreen());
+    auto* line = engine.CreateGameObject("Rope")->AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetPosition(1, {1, 2, 3});
+    line->SetPosition(2, {4, 5, 6});
+    EXPECT_EQ(line->positions, (std::vector<Vec3>{{0, 0, 0}, {1, 2, 3}}));
+    EXPECT_TRUE(log.Contains("LineRenderer on 'Rope': point 2 is outside its 2 points"));
 }
