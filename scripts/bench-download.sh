@@ -69,6 +69,9 @@ cmp -s "$WORK/curl.bin" "$BUNDLE_DIR/big_Android.bundle3d" || { echo "bench-down
 rm -rf "$WORK/data" "$WORK/curl.bin"
 read -r PACED_S PACED_KB < <(measure "$WORK/paced.out" "$BUILD/bench/DownloadRun" --url "$URL" --data "$WORK/data" --fps 60)
 rm -rf "$WORK/data"
+# The same executable started and stopped at its usage message: the pages of the libraries it links
+# (FFmpeg, Cairo, Bullet, ...), which every run of the app pays before it downloads anything.
+read -r IDLE_S IDLE_KB < <(measure /dev/null bash -c '"$0" 2>/dev/null; true' "$BUILD/bench/DownloadRun")
 
 printf '\nDownload of %d MiB from the dev server (127.0.0.1)\n' "$SIZE_MIB"
 printf '  %-34s %9s %10s %12s\n' "" "seconds" "MiB/s" "peak RSS MiB"
@@ -76,10 +79,13 @@ row() { printf '  %-34s %9.2f %10.1f %12.1f\n' "$1" "$2" "$(echo "$SIZE_MIB / $2
 row "curl -o" "$CURL_S" "$CURL_KB"
 row "app download run (frames unpaced)" "$APP_S" "$APP_KB"
 row "app download run (60 frames/s)" "$PACED_S" "$PACED_KB"
+printf '  %-34s %9s %10s %12.1f\n' "app executable, no download" "" "" "$(echo "$IDLE_KB / 1024" | bc -l)"
 printf '  frames stepped: %s unpaced, %s at 60 frames/s\n' \
   "$(sed -n 's/^frames //p' "$WORK/app.out")" "$(sed -n 's/^frames //p' "$WORK/paced.out")"
 printf '  ratio app/curl: time %.2f, peak memory %.2f (unpaced)\n' \
   "$(echo "$APP_S / $CURL_S" | bc -l)" "$(echo "$APP_KB / $CURL_KB" | bc -l)"
+printf '  the download'"'"'s own peak memory: %.1f MiB above the idle executable\n' \
+  "$(echo "($APP_KB - $IDLE_KB) / 1024" | bc -l)"
 
 printf '\nUp-to-date check of a volume of 100 contents (one frame, one size check per content)\n'
 "$BUILD/bench/DownloadBench" --benchmark_filter=BM_UpToDateCheck
