@@ -112,6 +112,12 @@ struct Container {
             return MakeError("out of memory for a media reader");
         }
         format->pb = io;
+        // Bytes in memory are a file of a content bundle, which may name no other file: a playlist
+        // or a concatenation script would otherwise make the demuxer open files and URLs of its
+        // own choosing, outside the bundle. No protocol is allowed, so every such open fails.
+        format->protocol_whitelist = av_strdup("none");
+        if (!format->protocol_whitelist)
+            return MakeError("out of memory for a media reader");
         return Parse(nullptr);
     }
 

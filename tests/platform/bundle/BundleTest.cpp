@@ -471,3 +471,35 @@ TEST_F(BundleTest, AnAnimatorInABundleRunsItsControllerAndClipsFromTheBundle)
     ASSERT_TRUE(engine->RunFrames(2).ok());
     EXPECT_EQ(animator->currentStateName(), "Turn");
 }
+
+TEST_F(BundleTest, AnAudioFileNamingOtherFilesIsRefused)
+{
+    // A real sound beside the working folder: a bundle's audio entry must not reach it.
+    fs::create_directories(folder / "outside");
+    fs::copy_file(fs::path(VANTREL_SOURCE_DIR) / "sample/bundles/Math_M1/AR_M1_1/M1_1_Cube/audio/cube_sound.wav",
+                  folder / "outside/secret.wav");
+    struct Case {
+        const char* what;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"a concatenation script", "ffconcat version 1.0\nfile outside/secret.wav\nduration 1\n"},
+        {"a playlist", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:1,\noutside/secret.wav\n#EXT-X-ENDLIST\n"},
+        {"plain text", "not a sound at all"},
+    };
+    const fs::path working = fs::current_path();
+    fs::current_path(folder);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        fs::path file = Bundle("sound" + std::to_string(n++) + ".bundle3d", {
+            {"bundle.json", Of(R"({"format": 1, "templates": {"A": "A.json"}})")},
+            {"A.json", Of(R"({"name": "A", "components": [{"type": "AudioSource", "clip": "audio/a.wav"}]})")},
+            {"audio/a.wav", Of(c.bytes)}});
+        EXPECT_EQ(Load(file, "A"), nullptr);
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors("'audio/a.wav'"), 1u) << FirstLine();
+    }
+    fs::current_path(working);
+}
