@@ -178,22 +178,39 @@ bool RawNamesHoldNul(const std::vector<unsigned char>& data)
     return false;
 }
 
-// Depth and object count of a template before it is built.
+// Depth, object count and the length of the object paths of a template before it is built. The
+// checks and the builder name every object by its path from the root, so a long name near the
+// root is repeated in the path of every object below it: the paths are bounded in all, not only
+// the text they come from.
 Result<void> CheckTree(const Json& object, const BundleLimits& limits)
 {
-    std::vector<std::pair<const Json*, int>> stack{{&object, 1}};
+    struct Node {
+        const Json* data;
+        int depth;
+        uint64_t parentPath; // the length of the parent's path, 0 at the root
+    };
+    std::vector<Node> stack{{&object, 1, 0}};
     uint64_t count = 0;
+    uint64_t pathBytes = 0;
     while (!stack.empty()) {
-        auto [node, depth] = stack.back();
+        auto [node, depth, parentPath] = stack.back();
         stack.pop_back();
         if (++count > limits.maxObjects)
             return MakeError("more than " + std::to_string(limits.maxObjects) + " objects");
         if (depth > limits.maxTreeDepth)
             return MakeError("objects nested deeper than " + std::to_string(limits.maxTreeDepth));
+        uint64_t name = std::string_view("GameObject").size();
+        if (node->is_object())
+            if (auto it = node->find("name"); it != node->end() && it->is_string())
+                name = it->get_ref<const std::string&>().size();
+        uint64_t path = parentPath == 0 ? name : parentPath + 1 + name;
+        pathBytes += path;
+        if (pathBytes > limits.maxPathBytes)
+            return MakeError("object paths of more than " + std::to_string(limits.maxPathBytes) + " bytes in all");
         if (node->is_object())
             if (auto it = node->find("children"); it != node->end() && it->is_array())
                 for (const auto& child : *it)
-                    stack.push_back({&child, depth + 1});
+                    stack.push_back({&child, depth + 1, std::max<uint64_t>(path, 1)});
     }
     return {};
 }

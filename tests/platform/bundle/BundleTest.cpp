@@ -424,6 +424,22 @@ TEST_F(BundleTest, ATemplateWithTooManyObjectsIsRefused)
     EXPECT_EQ(Errors("more than 10 objects"), 1u) << FirstLine();
 }
 
+TEST_F(BundleTest, ALongNameRepeatedInThePathOfEveryObjectBelowItIsRefused)
+{
+    // 12 KiB of text whose object paths come to 8 MiB: each child's path starts with the root's name.
+    Json children = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        children.push_back(Json::object());
+    Json root{{"name", std::string(4096, 'n')}, {"children", children}};
+    auto bundle = Open(Bundle("names.bundle3d", TemplateBundle({{"Names", root.dump()}})));
+    ASSERT_TRUE(bundle);
+    auto load = bundle->LoadAssetAsync("Names");
+    Await(load);
+    EXPECT_EQ(load->asset(), nullptr);
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(Errors("refused: object paths of more than 4194304 bytes in all"), 1u) << FirstLine();
+}
+
 TEST_F(BundleTest, TheBundleScriptMakesABundleTheEngineOpens)
 {
     fs::path source = folder / "source";
