@@ -154,8 +154,9 @@ void SendAnimationEvent(const AnimationEvent& event, GameObject& target)
     std::vector<Value> args;
     if (!std::holds_alternative<std::monostate>(event.argument))
         args.push_back(event.argument);
-    for (const auto& [ref, op] : receivers) {
-        Component* component = ref.Get();
+    for (const auto& receiver : receivers) {
+        Component* component = receiver.first.Get();
+        const OpInfo* op = receiver.second;
         if (!component || component->destroyPending())
             continue;
         Guarded({.component = component, .hook = event.operation.c_str()}, [&] {
