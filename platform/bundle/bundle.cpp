@@ -404,8 +404,16 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
         header.bytes = std::move(*bytes);
         if (auto r = ReadPngHeader(header, limits_.maxImagePixels); !r)
             return r.error();
+        // A PNG of one colour packs a thousand times over, so the pixels are bounded as well as the
+        // files: a small bundle of many large images would otherwise decode to gigabytes.
+        const uint64_t pixelBytes = uint64_t(header.width) * uint64_t(header.height) * 4;
+        if (pixelBytes > limits_.maxDecodedBytes - std::min(decoded_, limits_.maxDecodedBytes))
+            return MakeError("refused: decoding '" + entry + "' takes textures past " +
+                             std::to_string(limits_.maxDecodedBytes) + " bytes of pixels in all");
         std::string_view png(reinterpret_cast<const char*>(header.bytes.data()), header.bytes.size());
         decoded = Widen(ReadPngFromBytes(png));
+        if (decoded)
+            decoded_ += pixelBytes;
     } else if (extension == ".wav" || extension == ".ogg") {
         decoded = Widen(ReadAudioClipFromBytes(text));
     } else if (extension == ".anim") {

@@ -46,6 +46,7 @@ struct BundleLimits {
     uint64_t maxObjects = 20000;           // in one template
     uint64_t maxPathBytes = 4ull << 20;    // the paths of a template's objects, summed
     uint64_t maxImagePixels = 8192ull * 8192ull;
+    uint64_t maxDecodedBytes = 1024ull << 20; // the pixels of all textures decoded from one bundle
 };
 
 // An asset file taken from a bundle: its bytes as stored. Its `path` is "bundle3d:<id>/<entry>",
@@ -134,6 +135,7 @@ private:
     std::map<std::string, std::shared_ptr<Asset>> assets_;
     std::vector<std::weak_ptr<AssetBundleRequest>> loads_;
     uint64_t extracted_ = 0;
+    uint64_t decoded_ = 0; // bytes of texture pixels decoded
 };
 
 // The bundle requests of one engine, advanced once per frame.

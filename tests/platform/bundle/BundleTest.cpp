@@ -377,6 +377,36 @@ TEST_F(BundleTest, ATextureTooLargeToDecodeIsRefused)
     EXPECT_EQ(Errors("100000x100000 pixels is too large"), 1u);
 }
 
+TEST_F(BundleTest, TexturesDecodingPastTheBundlesPixelBoundAreRefused)
+{
+    // Each image packs to a few dozen bytes and decodes to 64 x 64 x 4 = 16384 bytes; the bound
+    // holds two. A texture named twice is decoded once.
+    engine->bundles().limits.maxDecodedBytes = 40000;
+    Entries entries{{"bundle.json", Of(R"({"format": 1, "templates": {"Two": "Two.json", "Three": "Three.json"}})")}};
+    Json images = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        entries.push_back({"textures/" + std::to_string(i) + ".png", Png(64, 64, 9)});
+        images.push_back(Json{{"name", std::to_string(i)},
+                              {"components", Json::array({{{"type", "RawImage"},
+                                                           {"texture", "textures/" + std::to_string(i) + ".png"}}})}});
+    }
+    Json two{{"name", "Two"}, {"children", Json::array({images[0], images[1], images[0]})}};
+    Json three{{"name", "Three"}, {"children", images}};
+    entries.push_back({"Two.json", Of(two.dump())});
+    entries.push_back({"Three.json", Of(three.dump())});
+    auto bundle = Open(Bundle("pixels.bundle3d", entries));
+    ASSERT_TRUE(bundle);
+    auto first = bundle->LoadAssetAsync("Two");
+    Await(first);
+    EXPECT_NE(first->asset(), nullptr) << FirstLine();
+    auto second = bundle->LoadAssetAsync("Three");
+    Await(second);
+    EXPECT_EQ(second->asset(), nullptr);
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(Errors("refused: decoding 'textures/2.png' takes textures past 40000 bytes of pixels in all"), 1u)
+        << FirstLine();
+}
+
 TEST_F(BundleTest, ATemplateNestedTooDeepIsRefused)
 {
     Json deep = Json::object({{"name", "0"}});
