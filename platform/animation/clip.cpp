@@ -178,8 +178,10 @@ void FireClipEvents(const AnimationClip& clip, const ClipSweep& sweep, GameObjec
     // One pass for a clip that does not loop; for a looping one, every pass the sweep touches, so
     // that a frame crossing the loop point fires the end of one pass and the start of the next.
     // A very short clip played fast would make passes without end; one frame fires at most
-    // kMaxPasses of them.
+    // kMaxPasses of them, and at most as many events as one clip may hold, however they are
+    // spread over the passes (a full clip of a microsecond made four million calls a frame).
     constexpr double kMaxPasses = 1000;
+    size_t budget = kMaxClipEvents;
     long long firstPass = 0, lastPass = 0;
     double length = clip.length;
     if (sweep.looping && length > 0) {
@@ -195,6 +197,8 @@ void FireClipEvents(const AnimationClip& clip, const ClipSweep& sweep, GameObjec
         for (const AnimationEvent& event : clip.events) {
             if (!crossed(base + event.time))
                 continue;
+            if (budget-- == 0)
+                return;
             SendAnimationEvent(event, target);
             if (!stillCurrent())
                 return;

@@ -3,6 +3,8 @@
 
 #include "AnimationTestSupport.hpp"
 
+#include "platform/core/scene_data.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -68,6 +70,19 @@ TEST_P(AnimationEventTest, ALoopingClipFiresOnEveryPassAlsoAcrossTheLoopPointInO
     EXPECT_EQ(Calls(), (Strings{"probe.OnStart()@0", "probe.Hit(1)@0.1", "probe.EndAnimation()@0.2",
                                 "probe.OnStart()@0.2", "probe.Hit(1)@0.4", "probe.EndAnimation()@0.4",
                                 "probe.OnStart()@0.4"}));
+}
+
+TEST_P(AnimationEventTest, AFrameFiresNoMoreEventsThanOneClipHoldsHoweverShortTheClip)
+{
+    // A frame of 0.1 s crosses a thousand passes of this clip, a hundred events each.
+    Json events = Json::array();
+    for (int i = 0; i < 100; ++i)
+        events.push_back(Json{{"time", 0}, {"operation", "OnStart"}});
+    PlayClip(Clip(Json{{"length", 0.0001}, {"wrapMode", "loop"}, {"events", events}}.dump()));
+    Frames(3);
+    size_t before = Calls().size();
+    Frames(1);
+    EXPECT_EQ(Calls().size() - before, 4096u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlayers, AnimationEventTest, testing::Values(Player::Animator, Player::Animation),
