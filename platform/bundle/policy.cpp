@@ -126,6 +126,19 @@ Result<void> CheckCallsIn(const Json& component, const std::string& typeName, co
     return {};
 }
 
+// A video player of a template names its file only: the content manager finds it by that name in
+// the content's own video folder. A path, or a URL (the media reader takes network addresses
+// and its own protocols too), would play files and addresses outside the content.
+bool IsVideoFileName(const std::string& name)
+{
+    if (name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\\' || c == ':')
+            return false;
+    return true;
+}
+
 void Gather(const GameObject& object, std::set<const Object*>& inside)
 {
     inside.insert(&object);
@@ -176,6 +189,9 @@ Result<void> CheckTemplateData(const Json& templateRoot)
                 return Refuse(path, "unknown component type '" + typeName + "'");
             if (!AllowedInBundles(*type))
                 return Refuse(path, "type '" + typeName + "' is not allowed in content bundles");
+            if (auto url = c.find("url"); url != c.end() && type->name == "VideoPlayer")
+                if (!url->is_string() || !IsVideoFileName(url->get<std::string>()))
+                    return Refuse(path, "VideoPlayer.url " + url->dump() + " is not the plain name of a video file");
             if (auto r = CheckCallsIn(c, typeName, paths, path); !r)
                 return r;
         }

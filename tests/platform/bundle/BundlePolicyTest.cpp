@@ -122,6 +122,16 @@ TEST_F(BundlePolicyTest, ARefusedTemplateIsAFailedLoadWithOneLineNamingFileObjec
          "Cube/Panel: Button.onClick: binding argument 'Hub/Anchor' is not inside the template"},
         {"a binding by copy table entry", button(R"({"target": {"$ref": 0}, "operation": "SetActive"})"),
          "Cube/Panel: Button.onClick: a binding target must name an object of the template by its path"},
+        {"a video by absolute path", {{"type", "VideoPlayer"}, {"url", "/data/secret.mp4"}, {"playOnAwake", true}},
+         "Cube/Panel: VideoPlayer.url \"/data/secret.mp4\" is not the plain name of a video file"},
+        {"a video by file URL", {{"type", "VideoPlayer"}, {"url", "file:///data/secret.mp4"}},
+         "VideoPlayer.url \"file:///data/secret.mp4\" is not the plain name"},
+        {"a video by network address", {{"type", "VideoPlayer"}, {"url", "http://example.com/a.mp4"}},
+         "VideoPlayer.url \"http://example.com/a.mp4\" is not the plain name"},
+        {"a video in a parent folder", {{"type", "VideoPlayer"}, {"url", "../VDO/net.mp4"}},
+         "VideoPlayer.url \"../VDO/net.mp4\" is not the plain name"},
+        {"a video by a media protocol", {{"type", "VideoPlayer"}, {"url", "concat:a.mp4|b.mp4"}},
+         "VideoPlayer.url \"concat:a.mp4|b.mp4\" is not the plain name"},
     };
     // The scene holds the objects that the hostile bindings name.
     GameObject* hub = engine->CreateGameObject("Hub");
