@@ -178,7 +178,8 @@ bool RawNamesHoldNul(const std::vector<unsigned char>& data)
     return false;
 }
 
-// Depth, object count and the length of the object paths of a template before it is built. The
+// Depth, object and component counts and the length of the object paths of a template before it
+// is built. The
 // checks and the builder name every object by its path from the root, so a long name near the
 // root is repeated in the path of every object below it: the paths are bounded in all, not only
 // the text they come from.
@@ -191,6 +192,7 @@ Result<void> CheckTree(const Json& object, const BundleLimits& limits)
     };
     std::vector<Node> stack{{&object, 1, 0}};
     uint64_t count = 0;
+    uint64_t components = 0;
     uint64_t pathBytes = 0;
     while (!stack.empty()) {
         auto [node, depth, parentPath] = stack.back();
@@ -207,10 +209,14 @@ Result<void> CheckTree(const Json& object, const BundleLimits& limits)
         pathBytes += path;
         if (pathBytes > limits.maxPathBytes)
             return MakeError("object paths of more than " + std::to_string(limits.maxPathBytes) + " bytes in all");
-        if (node->is_object())
-            if (auto it = node->find("children"); it != node->end() && it->is_array())
-                for (const auto& child : *it)
-                    stack.push_back({&child, depth + 1, std::max<uint64_t>(path, 1)});
+        if (!node->is_object())
+            continue; // the builder refuses it
+        if (auto it = node->find("components"); it != node->end() && it->is_array())
+            if ((components += it->size()) > limits.maxComponents)
+                return MakeError("more than " + std::to_string(limits.maxComponents) + " components");
+        if (auto it = node->find("children"); it != node->end() && it->is_array())
+            for (const auto& child : *it)
+                stack.push_back({&child, depth + 1, std::max<uint64_t>(path, 1)});
     }
     return {};
 }

@@ -44,6 +44,7 @@ struct BundleLimits {
     uint64_t maxManifestBytes = 1ull << 20;
     int maxTreeDepth = 64;                 // of a template's object tree
     uint64_t maxObjects = 20000;           // in one template
+    uint64_t maxComponents = 50000;        // in one template, on all its objects
     uint64_t maxPathBytes = 4ull << 20;    // the paths of a template's objects, summed
     uint64_t maxImagePixels = 8192ull * 8192ull;
     uint64_t maxDecodedBytes = 1024ull << 20; // the pixels of all textures decoded from one bundle

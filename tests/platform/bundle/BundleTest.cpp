@@ -454,20 +454,37 @@ TEST_F(BundleTest, ATemplateWithTooManyObjectsIsRefused)
     EXPECT_EQ(Errors("more than 10 objects"), 1u) << FirstLine();
 }
 
-TEST_F(BundleTest, ALongNameRepeatedInThePathOfEveryObjectBelowItIsRefused)
+TEST_F(BundleTest, ASmallTemplateThatWouldBuildIntoAHugeTreeIsRefused)
 {
-    // 12 KiB of text whose object paths come to 8 MiB: each child's path starts with the root's name.
-    Json children = Json::array();
-    for (int i = 0; i < 2000; ++i)
-        children.push_back(Json::object());
-    Json root{{"name", std::string(4096, 'n')}, {"children", children}};
-    auto bundle = Open(Bundle("names.bundle3d", TemplateBundle({{"Names", root.dump()}})));
-    ASSERT_TRUE(bundle);
-    auto load = bundle->LoadAssetAsync("Names");
-    Await(load);
-    EXPECT_EQ(load->asset(), nullptr);
-    EXPECT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(Errors("refused: object paths of more than 4194304 bytes in all"), 1u) << FirstLine();
+    // Each case is a text of a few hundred KiB at most, within the object bounds, at the real limits.
+    struct Case {
+        const char* what;
+        Json root;
+        const char* reason;
+    };
+    auto wide = [](const std::string& name, int children, const Json& child) {
+        return Json{{"name", name}, {"children", Json::array_t(static_cast<size_t>(children), child)}};
+    };
+    const Case cases[] = {
+        // 12 KiB of text whose object paths come to 8 MiB: each child's path starts with the root's name.
+        {"a long name repeated in the path of every object below it", wide(std::string(4096, 'n'), 2000, Json::object()),
+         "refused: object paths of more than 4194304 bytes in all"},
+        {"many components on few objects",
+         wide("Many", 2, Json{{"components", Json::array_t(25001, Json{{"type", "Text"}})}}),
+         "refused: more than 50000 components"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        auto bundle = Open(Bundle("tree" + std::to_string(n++) + ".bundle3d", TemplateBundle({{"Tree", c.root.dump()}})));
+        ASSERT_TRUE(bundle);
+        auto load = bundle->LoadAssetAsync("Tree");
+        Await(load);
+        EXPECT_EQ(load->asset(), nullptr);
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors(c.reason), 1u) << FirstLine();
+    }
 }
 
 TEST_F(BundleTest, TheBundleScriptMakesABundleTheEngineOpens)
