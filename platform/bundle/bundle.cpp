@@ -323,7 +323,7 @@ Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimi
     return {};
 }
 
-Result<std::vector<unsigned char>> AssetBundle::Extract(const std::string& entry)
+Result<std::vector<unsigned char>> AssetBundle::Extract(const std::string& entry, uint64_t maxBytes)
 {
     if (!archive_)
         return MakeError("the bundle's file data was unloaded");
@@ -334,6 +334,9 @@ Result<std::vector<unsigned char>> AssetBundle::Extract(const std::string& entry
     zip_stat_init(&st);
     if (zip_stat_index(archive_->zip, it->second, 0, &st) != 0)
         return MakeError("'" + entry + "' cannot be read");
+    if (st.size > maxBytes)
+        return MakeError("refused: '" + entry + "' of " + std::to_string(st.size) + " bytes, more than " +
+                         std::to_string(maxBytes));
     // The sizes were checked at the opening; the bytes that come out are counted again, since a
     // damaged or hostile archive may inflate to more than its directory says.
     uint64_t budget = limits_.maxTotalBytes - std::min(extracted_, limits_.maxTotalBytes);
@@ -394,13 +397,14 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
 {
     if (auto it = assets_.find(entry); it != assets_.end())
         return it->second;
-    auto bytes = Extract(entry);
-    if (!bytes)
-        return bytes.error();
-    const std::string assetPath = std::string(scheme) + ":" + std::to_string(id_) + "/" + entry;
     // Images, sounds, clips and controllers are decoded when they are taken, so that a field of a template
     // holds the same kind of asset it would from the project's store.
     const std::string extension = fs::path(entry).extension().string();
+    const bool json = extension == ".anim" || extension == ".controller";
+    auto bytes = Extract(entry, json ? limits_.maxDataBytes : UINT64_MAX);
+    if (!bytes)
+        return bytes.error();
+    const std::string assetPath = std::string(scheme) + ":" + std::to_string(id_) + "/" + entry;
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     Result<std::shared_ptr<Asset>> decoded = std::shared_ptr<Asset>();
     if (extension == ".png") {
@@ -456,7 +460,7 @@ Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string
     if (it == templates_.end())
         return MakeError("no template '" + name + "'");
     std::string label = file_ + ":" + it->second;
-    auto bytes = Extract(it->second);
+    auto bytes = Extract(it->second, limits_.maxDataBytes);
     if (!bytes)
         return bytes.error();
     // Each object level of a template takes two levels of brackets (the object and its "children"),

@@ -42,6 +42,7 @@ struct BundleLimits {
     uint64_t maxEntryBytes = 128ull << 20; // one entry, uncompressed
     uint64_t maxTotalBytes = 1024ull << 20; // all entries, uncompressed
     uint64_t maxManifestBytes = 1ull << 20;
+    uint64_t maxDataBytes = 8ull << 20;    // a template, clip or controller (JSON, which parses to many times its size)
     int maxTreeDepth = 64;                 // of a template's object tree
     uint64_t maxObjects = 20000;           // in one template
     uint64_t maxComponents = 50000;        // in one template, on all its objects
@@ -126,7 +127,8 @@ private:
     Result<void> Open(std::vector<unsigned char> data, const BundleLimits& limits);
     Result<std::unique_ptr<GameObject>> BuildTemplate(const std::string& name);
     Result<std::shared_ptr<Asset>> LoadFile(const std::string& entry);
-    Result<std::vector<unsigned char>> Extract(const std::string& entry);
+    // The entry's bytes; refused when its size is past `maxBytes` or the bundle's bounds.
+    Result<std::vector<unsigned char>> Extract(const std::string& entry, uint64_t maxBytes = UINT64_MAX);
 
     std::string file_;
     uint64_t id_ = 0;

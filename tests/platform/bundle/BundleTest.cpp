@@ -487,6 +487,46 @@ TEST_F(BundleTest, ASmallTemplateThatWouldBuildIntoAHugeTreeIsRefused)
     }
 }
 
+TEST_F(BundleTest, JsonEntriesPastTheirBoundAreRefusedBeforeTheyAreParsed)
+{
+    // 9 MiB of empty lists packs to a few KiB and would parse to well over a hundred MiB.
+    std::string lists = "[";
+    for (size_t i = 0; i < (9u << 20) / 3; ++i)
+        lists += i ? ",[]" : "[]";
+    lists += "]";
+    struct Case {
+        const char* what;
+        std::string entry;
+        std::string templateText;
+    };
+    const std::string animator = R"({"name": "A", "components": [{"type": "Animator", "controller": "a.controller"}]})";
+    const Case cases[] = {
+        {"a template", "A.json", R"({"name": "A", "junk": )" + lists + "}"},
+        {"a controller", "a.controller", animator},
+        {"a clip", "a.anim", animator},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        Entries entries{{"bundle.json", Of(R"({"format": 1, "templates": {"A": "A.json"}})")},
+                        {"A.json", Of(c.templateText)},
+                        {"a.controller", Of(R"({"states": [{"name": "S", "clip": "a.anim"}]})")},
+                        {"a.anim", Of(R"({"length": 1})")}};
+        for (auto& [name, bytes] : entries)
+            if (name == c.entry && name != "A.json")
+                bytes = Of(R"({"length": 1, "junk": )" + lists + "}");
+        auto bundle = Open(Bundle("json" + std::to_string(n++) + ".bundle3d", entries));
+        ASSERT_TRUE(bundle);
+        auto load = bundle->LoadAssetAsync("A");
+        Await(load);
+        EXPECT_EQ(load->asset(), nullptr);
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors("refused: '" + c.entry + "' of "), 1u) << FirstLine();
+        EXPECT_EQ(Errors("bytes, more than 8388608"), 1u) << FirstLine();
+    }
+}
+
 TEST_F(BundleTest, TheBundleScriptMakesABundleTheEngineOpens)
 {
     fs::path source = folder / "source";
