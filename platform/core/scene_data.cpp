@@ -231,6 +231,8 @@ public:
     // Copies: originals by table index, and the map from originals to their copies.
     const std::vector<Object*>* copyTable = nullptr;
     std::map<const Object*, Object*> copies;
+    // Objects found by path, none for a path that names no object.
+    std::map<std::string, GameObject*, std::less<>> found;
 
     Result<Object*> ResolveObject(const Json& reference) override
     {
@@ -248,8 +250,14 @@ public:
         std::string path = reference.get<std::string>();
         if (path.empty())
             return static_cast<Object*>(nullptr);
-        if (GameObject* found = roots ? FindByPath(*roots, path) : nullptr)
-            return static_cast<Object*>(found);
+        // References are resolved once the whole tree is built, so a path finds the same object
+        // every time: each one is looked up once. A long list of bindings to an object with many
+        // siblings (downloaded content) otherwise scanned the siblings for every entry.
+        auto known = found.find(path);
+        if (known == found.end())
+            known = found.emplace(path, roots ? FindByPath(*roots, path) : nullptr).first;
+        if (GameObject* object = known->second)
+            return static_cast<Object*>(object);
         return Fail("no object '" + path + "'");
     }
 
