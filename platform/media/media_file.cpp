@@ -68,7 +68,8 @@ int64_t SeekMemory(void* user, int64_t offset, int whence)
 // An opened container, from a file or from memory, closed with everything it allocated.
 struct Container {
     AVFormatContext* format = nullptr;
-    AVIOContext* io = nullptr;
+    AVIOContext* io = nullptr;     // reading memory
+    AVIOContext* fileIo = nullptr; // reading a file
     MemoryInput memory;
 
     Container() = default;
@@ -77,6 +78,7 @@ struct Container {
     ~Container()
     {
         avformat_close_input(&format);
+        avio_closep(&fileIo);
         if (io) {
             av_freep(&io->buffer);
             avio_context_free(&io);
@@ -92,9 +94,25 @@ struct Container {
         return {};
     }
 
+    // Media files come with downloaded content too, and a playlist or a concatenation script
+    // would make the demuxer open files and addresses of its own choosing: the file is opened
+    // here, by the file protocol alone, and the demuxer may open nothing more.
     Result<void> OpenFile(const std::filesystem::path& file)
     {
         SilenceFfmpeg();
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        int r = avio_open2(&fileIo, ("file:" + file.string()).c_str(), AVIO_FLAG_READ, nullptr, &options);
+        av_dict_free(&options);
+        if (r < 0)
+            return MakeError("not a readable media file (" + AvErrorText(r) + ")");
+        format = avformat_alloc_context();
+        if (!format)
+            return MakeError("out of memory for a media reader");
+        format->pb = fileIo;
+        format->protocol_whitelist = av_strdup("none");
+        if (!format->protocol_whitelist)
+            return MakeError("out of memory for a media reader");
         return Parse(file.c_str());
     }
 

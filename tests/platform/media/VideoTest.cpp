@@ -43,6 +43,33 @@ TEST(MediaFile, LengthFrameRateAndFrameCountComeFromTheVideoFile)
     EXPECT_EQ(fromBytes->frameCount, 20);
 }
 
+TEST(MediaFile, AVideoFileNamingOtherFilesIsNotRead)
+{
+    // Videos come with downloaded content; a playlist in a video's place must not reach a file
+    // outside the content's video folder.
+    const fs::path folder = testing_support::FreshFolder("vantrel-playlists");
+    fs::create_directories(folder / "VDO");
+    fs::copy_file(VideoFile("colours.mp4"), folder / "outside.mp4");
+    const std::string outside = (folder / "outside.mp4").string();
+    const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXTINF:2,\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a playlist naming a file URL", playlist + "file://" + outside + "\n#EXT-X-ENDLIST\n"},
+        {"a playlist naming a path", playlist + outside + "\n#EXT-X-ENDLIST\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::WriteText(folder / "VDO/net.mp4", c.text);
+        EXPECT_FALSE(ReadMediaInfo(folder / "VDO/net.mp4").ok());
+        EXPECT_FALSE(VideoReader::Open(folder / "VDO/net.mp4").ok());
+    }
+    EXPECT_TRUE(ReadMediaInfo(outside).ok()) << "the video itself reads";
+    fs::remove_all(folder);
+}
+
 TEST(MediaFile, TheSampleVideosAreRealVideos)
 {
     int seen = 0;
