@@ -90,7 +90,7 @@ GameObject* MakeCube(Engine& engine, Vec3 position, Color color, int layer = 0)
     GameObject* object = engine.CreateGameObject("Cube");
     object->layer = layer;
     object->transform().SetPosition(position);
-    object->AddComponent<MeshFilter>()->primitive = "Cube";
+    object->AddComponent<MeshFilter>()->primitive.name = "Cube";
     auto material = std::make_shared<Material>();
     material->color = color;
     object->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
