@@ -216,6 +216,44 @@ TEST(SoftwareRenderer, a_cube_in_front_of_a_camera_shows_in_its_material_colour_
     }
 }
 
+// Corners projected far off the screen, to infinity or to NaN: the triangles that have them cover
+// no pixel they should not, and the cube drawn next still shows.
+TEST(SoftwareRenderer, a_cube_projected_off_every_int_or_to_nan_draws_nothing_wrong_and_the_next_cube_shows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Camera&, GameObject&)> spoil;
+    };
+    const Case cases[] = {
+        {"a field of view of 0 (NaN corners)", [](Camera& c, GameObject&) { c.fieldOfView = 0; }},
+        {"an orthographic size of 0 (NaN corners)",
+         [](Camera& c, GameObject&) {
+             c.orthographic = true;
+             c.orthographicSize = 0;
+         }},
+        {"a scale of 3e38 (infinite corners)",
+         [](Camera&, GameObject& cube) { cube.transform().localScale = {3e38f, 3e38f, 3e38f}; }},
+        {"far to the side, just past the near plane (corners 5e9 pixels off)",
+         [](Camera&, GameObject& cube) { cube.transform().SetPosition({1e7f, 0, -4.99f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(SmallScreen());
+        Camera* camera = MakeCamera(engine, {0, 0, 1, 1});
+        GameObject* spoilt = MakeCube(engine, {0, 0, 0}, {1, 0, 0, 1});
+        c.spoil(*camera, *spoilt);
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_EQ(ScreenPixel(engine, 2, 2), kBlue);
+        // The camera put right draws a sound cube in place of the spoilt one.
+        engine.Destroy(spoilt);
+        camera->fieldOfView = 60;
+        camera->orthographic = false;
+        MakeCube(engine, {0, 0, 0}, {0, 1, 0, 1});
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_TRUE(IsShadeOfGreen(ScreenPixel(engine, kWidth / 2, kHeight / 2)));
+    }
+}
+
 TEST(SoftwareRenderer, a_turned_cube_shows_its_faces_in_different_shades)
 {
     Engine engine(SmallScreen());
