@@ -174,6 +174,14 @@ void DrawText(cairo_t* cr, const std::string& text, const std::shared_ptr<Asset>
     double total = lineHeight * static_cast<double>(lines.size());
     int row = std::clamp(alignment, 0, 8) / 3, column = std::clamp(alignment, 0, 8) % 3;
     double top = row == 0 ? y : row == 1 ? y + (h - total) / 2 : y + h - total;
+    // The font library scales a face to at most 65535 pixels an em; past that Cairo puts the context
+    // in an error state that drops every later draw of the frame (and loses the font it made). Such
+    // a text, larger than any screen, draws nothing.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    const double em = size * std::max(std::hypot(ctm.xx, ctm.yx), std::hypot(ctm.xy, ctm.yy));
+    if (!(em < 65535))
+        return;
     cairo_set_font_face(cr, f.cairoFace());
     cairo_set_font_size(cr, size);
     cairo_set_source_rgba(cr, std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),

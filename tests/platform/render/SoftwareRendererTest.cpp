@@ -385,6 +385,23 @@ TEST(SoftwareRenderer, thai_marks_are_shaped_onto_their_consonant)
     EXPECT_LT(tall.glyphs[2].x + 1, tall.width);
 }
 
+// Past 65535 pixels an em the font cannot be scaled: such a text draws nothing, and what is drawn
+// after it in the frame still shows (the drawing once stopped there for the rest of the frame).
+TEST(SoftwareRenderer, a_text_too_large_to_scale_draws_nothing_and_the_next_graphic_still_shows)
+{
+    for (int size : {65000, 100000, 2147483647}) {
+        SCOPED_TRACE(size);
+        Engine engine(SmallScreen());
+        GameObject* canvas = MakeCanvas(engine, "C");
+        auto* label = MakeGraphic<Text>(engine, canvas, {0, 100, 200, 100}, {1, 1, 1, 1});
+        label->text = "Hi";
+        label->fontSize = size;
+        MakeGraphic(engine, canvas, {0, 0, 20, 20}, {1, 0, 0, 1});
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_EQ(ScreenPixel(engine, 5, 5), kRed);
+    }
+}
+
 TEST(SoftwareRenderer, thai_text_is_drawn_inside_its_rect_with_marks_above_the_consonants)
 {
     auto inkRows = [](const std::string& text, int* top, int* columns) {
