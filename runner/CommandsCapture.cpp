@@ -101,6 +101,8 @@ void RunExpectPng(Session& session, const Arguments& args)
 {
     const std::string& file = args[0];
     int width = args.Int(1), height = args.Int(2);
+    if (width < 1 || height < 1)
+        Usage("expect png: a PNG image is at least 1x1 pixels, got " + args[1] + "x" + args[2]);
     auto picture = ReadPng(UnderDataRoot(session, file, "expect png"));
     if (!picture)
         Fail("expected '" + file + "' to be a PNG image: " + picture.error().message);
