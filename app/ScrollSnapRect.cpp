@@ -4,6 +4,7 @@
 #include "platform/core/text.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vantrel {
@@ -77,21 +78,24 @@ void ScrollSnapRect::Start()
     bind(prevButton, &ScrollSnapRect::PreviousScreen);
 }
 
-// Whole numbers throughout, halves cut toward zero, so that pages sit on whole pixels.
+// Whole numbers throughout, halves cut toward zero, so that pages sit on whole pixels. In double:
+// a wide view times its pages is past an int (a view of 1e9 pixels with three pages), and the view's
+// width itself may be past one.
 void ScrollSnapRect::SetPagePositions()
 {
     engine::Rect view = _scrollRectRect->rect();
-    int size = static_cast<int>(_horizontal ? view.width : view.height);
-    _fastSwipeThresholdMaxLimit = size;
-    int length = size * _pageCount;
+    const double size = std::trunc(_horizontal ? view.width : view.height);
+    _fastSwipeThresholdMaxLimit = size >= INT_MAX ? INT_MAX : size <= INT_MIN ? INT_MIN : static_cast<int>(size);
+    const double length = size * _pageCount;
+    auto half = [](double whole) { return std::trunc(whole / 2); };
     Vec2 contentSize = _horizontal ? Vec2{static_cast<float>(length), 0} : Vec2{0, static_cast<float>(length)};
     _container->sizeDelta = contentSize;
-    _container->SetAnchoredPosition({static_cast<float>(static_cast<int>(contentSize.x) / 2),
-                                     static_cast<float>(static_cast<int>(contentSize.y) / 2)});
+    _container->SetAnchoredPosition(_horizontal ? Vec2{static_cast<float>(half(length)), 0}
+                                                : Vec2{0, static_cast<float>(half(length))});
     _pagePositions.clear();
     for (int i = 0; i < _pageCount; ++i) {
-        Vec2 place = _horizontal ? Vec2{static_cast<float>(size / 2 - length / 2 + i * size), 0}
-                                 : Vec2{0, static_cast<float>(length / 2 - size / 2 - i * size)};
+        Vec2 place = _horizontal ? Vec2{static_cast<float>(half(size) - half(length) + i * size), 0}
+                                 : Vec2{0, static_cast<float>(half(length) - half(size) - i * size)};
         _container->GetChild(i)->SetAnchoredPosition(place);
         _pagePositions.push_back({-place.x, -place.y});
     }

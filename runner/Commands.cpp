@@ -12,7 +12,8 @@ constexpr std::array kCommands{
     Command{"seconds", "seconds S", 1, "run frames for S seconds", RunSeconds},
     Command{"press", "press PATH", 1,
             "tap the centre of the button at object path PATH (e.g. Canvas/Panel/Send)\n"
-            "through the UI's hit test (fails when another widget covers it); runs a frame",
+            "through the UI's hit test (fails when another widget covers it or the\n"
+            "centre is off the screen); runs a frame",
             RunPress},
     Command{"type", "type PATH TEXT", 2, "type TEXT into the input field at PATH; runs a frame", RunType},
     Command{"toggle", "toggle PATH on|off", 2, "set the toggle at PATH; runs a frame", RunToggle},

@@ -20,11 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A relative path is under the data root; an absolute one stays as it is.
-fs::path UnderDataRoot(Session& session, const std::string& file)
+// A relative path is under the data root; an absolute one stays as it is. A relative path that
+// climbs out of the data root ("../x.png") is refused: it would reach files the run does not own
+// while reading as one of the run's own.
+fs::path UnderDataRoot(Session& session, const std::string& file, const char* command)
 {
     fs::path path(file);
-    return path.is_absolute() ? path : session.engine.options().dataRoot / path;
+    if (path.is_absolute())
+        return path;
+    fs::path normal = path.lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..")
+        Usage(std::string(command) + ": '" + file + "' climbs out of the data root; name a file below it or an absolute path");
+    return session.engine.options().dataRoot / path;
 }
 
 int Channel8(float v) { return static_cast<int>(std::lround(v * 255)); }
@@ -47,6 +54,15 @@ void ExpectPixelOf(const char* command, const Texture2D& picture, const std::str
                  std::to_string(got[0]) + " " + std::to_string(got[1]) + " " + std::to_string(got[2]));
 }
 
+// A colour channel or a tolerance: 0..255, as a pixel's channels are.
+int ChannelArgument(const Arguments& args, size_t index, const char* command)
+{
+    int value = args.Int(index);
+    if (value < 0 || value > 255)
+        Usage(std::string(command) + ": expected a whole number from 0 to 255, got " + args[index]);
+    return value;
+}
+
 int CountArgument(const Arguments& args, const char* command)
 {
     int count = args.Int(0);
@@ -60,7 +76,7 @@ int CountArgument(const Arguments& args, const char* command)
 void RunCapture(Session& session, const Arguments& args)
 {
     std::string file = args.Rest(0);
-    fs::path target = UnderDataRoot(session, file);
+    fs::path target = UnderDataRoot(session, file, "capture");
     const Texture2D& screen = session.engine.renderer().ScreenPixels();
     auto png = screen.EncodeToPNG();
     if (!png)
@@ -75,8 +91,9 @@ void RunCapture(Session& session, const Arguments& args)
 
 void RunExpectPixel(Session& session, const Arguments& args)
 {
-    int want[3] = {args.Int(2), args.Int(3), args.Int(4)};
-    int tolerance = args.size() > 5 ? args.Int(5) : 0;
+    int want[3] = {ChannelArgument(args, 2, "expect pixel"), ChannelArgument(args, 3, "expect pixel"),
+                   ChannelArgument(args, 4, "expect pixel")};
+    int tolerance = args.size() > 5 ? ChannelArgument(args, 5, "expect pixel") : 0;
     ExpectPixelOf("expect pixel", session.engine.renderer().ScreenPixels(), "the screen", args.Int(0), args.Int(1), want, tolerance);
 }
 
@@ -84,7 +101,9 @@ void RunExpectPng(Session& session, const Arguments& args)
 {
     const std::string& file = args[0];
     int width = args.Int(1), height = args.Int(2);
-    auto picture = ReadPng(UnderDataRoot(session, file));
+    if (width < 1 || height < 1)
+        Usage("expect png: a PNG image is at least 1x1 pixels, got " + args[1] + "x" + args[2]);
+    auto picture = ReadPng(UnderDataRoot(session, file, "expect png"));
     if (!picture)
         Fail("expected '" + file + "' to be a PNG image: " + picture.error().message);
     if ((*picture)->width() != width || (*picture)->height() != height)
@@ -95,9 +114,10 @@ void RunExpectPng(Session& session, const Arguments& args)
 void RunExpectPicture(Session& session, const Arguments& args)
 {
     const std::string& file = args[0];
-    int want[3] = {args.Int(3), args.Int(4), args.Int(5)};
-    int tolerance = args.size() > 6 ? args.Int(6) : 0;
-    auto picture = ReadPng(UnderDataRoot(session, file));
+    int want[3] = {ChannelArgument(args, 3, "expect picture"), ChannelArgument(args, 4, "expect picture"),
+                   ChannelArgument(args, 5, "expect picture")};
+    int tolerance = args.size() > 6 ? ChannelArgument(args, 6, "expect picture") : 0;
+    auto picture = ReadPng(UnderDataRoot(session, file, "expect picture"));
     if (!picture)
         Fail("expected '" + file + "' to be a PNG image: " + picture.error().message);
     ExpectPixelOf("expect picture", **picture, "'" + file + "'", args.Int(1), args.Int(2), want, tolerance);

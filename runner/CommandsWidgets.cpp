@@ -6,6 +6,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/tracking/tracking.hpp"
 
 #include <cmath>
@@ -26,6 +27,11 @@ void RunPress(Session& session, const Arguments& args)
     if (!rect)
         Fail("press: the button at '" + args[0] + "' is not on a screen-space canvas");
     Vec2 centre{rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f};
+    // No finger reaches a point off the screen (nor a NaN one).
+    const ScreenSize screen = Screen::size();
+    if (!(centre.x >= 0 && centre.y >= 0 && centre.x < screen.width && centre.y < screen.height))
+        Fail("press: the centre of " + args[0] + " at (" + FloatText(centre.x) + ", " + FloatText(centre.y) +
+             ") is off the screen");
     GameObject* hit = UiRaycast(centre);
     if (FindEventHandler<PointerClickHandler>(hit) != &button->gameObject()) {
         std::string where = " at (" + FloatText(centre.x) + ", " + FloatText(centre.y) + ")";

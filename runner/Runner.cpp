@@ -53,7 +53,8 @@ usage:
                      focus=ok|refuse     the camera's answer to a focus-mode request (default ok)
                      bundle.slice=BYTES  bytes of a content bundle read per frame while it opens
                                          (default 4194304)
-                     screen=WIDTHxHEIGHT the screen's size in pixels (default 1080x1920)
+                     screen=WIDTHxHEIGHT the screen's size in pixels, 1 to 8192 a side
+                                         (default 1080x1920)
                      layer.N=NAME        names layer N (0..31), or renames a built-in one
                      gallery=granted|denied  the user's answer to the gallery's permission
                                          request (default granted; denied copies nothing)
@@ -132,7 +133,7 @@ const RunSettingRule kRunSettingRules[] = {
          auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), bytes);
          return ec == std::errc() && end == v.data() + v.size() && bytes > 0;
      }},
-    {"screen", "WIDTHxHEIGHT in whole pixels", [](const std::string& v) { return ParseScreenSize(v).ok(); }},
+    {"screen", "WIDTHxHEIGHT in whole pixels of 1 to 8192", [](const std::string& v) { return ParseScreenSize(v).ok(); }},
     {"gallery", "granted or denied", [](const std::string& v) { return v == "granted" || v == "denied"; }},
     {"clock", "YYYY-MM-DDTHH:MM:SS[.FRACTION][Z|+HH:MM|-HH:MM]",
      [](const std::string& v) { return ParseWallClock(v).ok(); }},

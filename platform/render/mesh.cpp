@@ -96,6 +96,17 @@ const Mesh* PrimitiveMesh(std::string_view name)
     return it == meshes.end() ? nullptr : &it->second;
 }
 
+Result<void> FieldCodec<PrimitiveName>::Read(const Json& v, PrimitiveName& out, ReadContext& ctx)
+{
+    std::string name;
+    if (auto r = ReadString(v, name, ctx); !r)
+        return r;
+    if (!name.empty() && !PrimitiveMesh(name))
+        return ctx.Fail("'" + name + "' is no primitive (Cube, Sphere, Plane, Quad or Cylinder)");
+    out.name = std::move(name);
+    return {};
+}
+
 void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Field("primitive", &MeshFilter::primitive); }
 
 VANTREL_COMPONENT(MeshFilter)

@@ -27,13 +27,25 @@ struct Mesh {
 // The primitive's mesh, made once; none for a name that is no primitive.
 const Mesh* PrimitiveMesh(std::string_view name);
 
+// The primitive a mesh filter names; empty: no mesh. Data naming a shape that is no primitive
+// ("cube", "Cone") is an error, not a mesh that silently draws nothing.
+struct PrimitiveName {
+    std::string name;
+};
+
+template <>
+struct FieldCodec<PrimitiveName> {
+    static Result<void> Read(const Json& v, PrimitiveName& out, ReadContext& ctx);
+    static Json Write(const PrimitiveName& v, WriteContext&) { return v.name; }
+};
+
 class MeshFilter : public Component {
 public:
     static void Describe(TypeBuilder<MeshFilter>& t);
 
-    std::string primitive; // empty: no mesh
+    PrimitiveName primitive;
 
-    const Mesh* mesh() const { return PrimitiveMesh(primitive); }
+    const Mesh* mesh() const { return PrimitiveMesh(primitive.name); }
 };
 
 } // namespace engine

@@ -8,11 +8,15 @@
 
 namespace engine {
 
+// The renderer holds the whole screen in memory, several bytes a pixel; a side past this (as a
+// render texture's) would ask for gigabytes, or more than the drawing library can make.
+constexpr int kLongestSide = 8192;
+
 static std::optional<int> ParseDimension(std::string_view text)
 {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0)
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > kLongestSide)
         return std::nullopt;
     return value;
 }
@@ -26,7 +30,8 @@ Result<ScreenSize> ParseScreenSize(std::string_view text)
         if (width && height)
             return ScreenSize{*width, *height};
     }
-    return MakeError("screen size '" + std::string(text) + "' is not WIDTHxHEIGHT in whole pixels");
+    return MakeError("screen size '" + std::string(text) + "' is not WIDTHxHEIGHT in whole pixels of 1 to " +
+                     std::to_string(kLongestSide));
 }
 
 ScreenSize Screen::size()

@@ -18,7 +18,7 @@ struct ScreenSize {
     bool operator==(const ScreenSize&) const = default;
 };
 
-// "WIDTHxHEIGHT" with two positive whole numbers.
+// "WIDTHxHEIGHT" with two whole numbers of 1 to 8192.
 Result<ScreenSize> ParseScreenSize(std::string_view text);
 
 class Screen {

@@ -174,6 +174,14 @@ void DrawText(cairo_t* cr, const std::string& text, const std::shared_ptr<Asset>
     double total = lineHeight * static_cast<double>(lines.size());
     int row = std::clamp(alignment, 0, 8) / 3, column = std::clamp(alignment, 0, 8) % 3;
     double top = row == 0 ? y : row == 1 ? y + (h - total) / 2 : y + h - total;
+    // The font library scales a face to at most 65535 pixels an em; past that Cairo puts the context
+    // in an error state that drops every later draw of the frame (and loses the font it made). Such
+    // a text, larger than any screen, draws nothing.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    const double em = size * std::max(std::hypot(ctm.xx, ctm.yx), std::hypot(ctm.xy, ctm.yy));
+    if (!(em < 65535))
+        return;
     cairo_set_font_face(cr, f.cairoFace());
     cairo_set_font_size(cr, size);
     cairo_set_source_rgba(cr, std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
@@ -307,10 +315,19 @@ private:
         float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (std::fabs(area) < 1e-8f)
             return;
-        int minX = std::max(x0_, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        int maxX = std::min(x1_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-        int minY = std::max(y0_, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        int maxY = std::min(y1_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        // A corner at infinity or NaN (a flattened or overflowing projection) has no pixels to cover.
+        for (const ScreenVertex* corner : {&a, &b, &c})
+            if (!std::isfinite(corner->x) || !std::isfinite(corner->y))
+                return;
+        // The bounds are cut to the viewport before they become ints: a corner far off the screen
+        // lies past what an int holds.
+        auto bound = [](float v, int lo, int hi) {
+            return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+        };
+        int minX = bound(std::floor(std::min({a.x, b.x, c.x})), x0_, x1_);
+        int maxX = bound(std::ceil(std::max({a.x, b.x, c.x})), x0_ - 1, x1_ - 1);
+        int minY = bound(std::floor(std::min({a.y, b.y, c.y})), y0_, y1_);
+        int maxY = bound(std::ceil(std::max({a.y, b.y, c.y})), y0_ - 1, y1_ - 1);
         float* depth = surface_.depth();
         const int depthStride = surface_.width();
         uint32_t flat = Pack(shade.color.r, shade.color.g, shade.color.b);

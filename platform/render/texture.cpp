@@ -122,6 +122,10 @@ Result<std::shared_ptr<Texture2D>> ReadPngFromBytes(std::string_view bytes)
 
 Result<std::shared_ptr<Texture2D>> ReadPng(const std::filesystem::path& file)
 {
+    // A folder fails the read with an exception, and a device such as /dev/zero never ends.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return MakeError("'" + file.string() + "' is not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return MakeError("cannot read '" + file.string() + "'");

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace vantrel;
@@ -249,6 +250,8 @@ TEST_F(ScrollSnapTest, pages_are_laid_out_in_whole_units_side_by_side_or_one_bel
         {{800, 599.9f}, false, 1, 599, {0, 1797}, {{0, 599}, {0, 0}, {0, -599}}, {0, 0}},
         // A starting page past the end is the last page.
         {{800, 600}, true, 7, 800, {2400, 0}, {{-800, 0}, {0, 0}, {800, 0}}, {-800, 0}},
+        // Three pages of a view 1e9 wide make a content past an int.
+        {{1e9f, 600}, true, 0, 1000000000, {3e9f, 0}, {{-1e9f, 0}, {0, 0}, {1e9f, 0}}, {1e9f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.view.x << "x" << c.view.y << " from page " << c.startingPage);
@@ -264,6 +267,13 @@ TEST_F(ScrollSnapTest, pages_are_laid_out_in_whole_units_side_by_side_or_one_bel
         EXPECT_EQ(content->anchoredPosition(), c.contentAt);
         EXPECT_EQ(snap_->_currentPage, std::min(c.startingPage, 2));
     }
+}
+
+TEST_F(ScrollSnapTest, a_view_wider_than_an_int_limits_a_fast_swipe_to_the_widest_int)
+{
+    Open({.pages = 3, .view = {3e38f, 600}, .icons = 3});
+    EXPECT_EQ(snap_->_fastSwipeThresholdMaxLimit, INT_MAX);
+    EXPECT_EQ(Places()[1], (Vec2{0, 0}));
 }
 
 TEST_F(ScrollSnapTest, a_scroll_view_on_both_axes_or_neither_is_taken_as_horizontal_with_a_warning)

@@ -36,6 +36,8 @@ TEST(BadData, wrong_types_and_deep_nesting_end_the_run_with_a_data_error_and_wri
         {"", R"([{"name": "Go", "components": [{"type": "Button", "onClick": [
              {"target": "Go", "component": 5, "operation": "SetActive"}]}]}])",
          "vantrel: scenes/Main.json: Go: Button.onClick: a call's \"component\" must be a type name"},
+        {"", R"([{"name": "Box", "components": [{"type": "MeshFilter", "primitive": "cube"}, {"type": "MeshRenderer"}]}])",
+         "vantrel: scenes/Main.json: Box: MeshFilter.primitive: 'cube' is no primitive (Cube, Sphere, Plane, Quad or Cylinder)"},
         {R"({"scenes": ["Main"], "firstScene": 5})", "[]", "vantrel: project.json: \"firstScene\" must be a scene name"},
         {"", "[" + Repeat(R"({"name": "n", "children": [)", 10000) + Repeat("]}", 10000) + "]",
          "vantrel: scenes/Main.json: nested deeper than 128 levels"},

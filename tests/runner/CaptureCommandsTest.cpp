@@ -86,3 +86,38 @@ TEST_F(CaptureCommandsTest, pixel_and_png_expectations_fail_with_what_they_found
         EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
     }
 }
+
+// Careless arguments: each is a usage error or a failed expectation with its message, never a crash,
+// an endless read or an overflow.
+TEST_F(CaptureCommandsTest, careless_picture_arguments_stop_the_run_with_a_clear_message)
+{
+    struct Case {
+        std::string script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\ncapture ../outside.png\n", 2, "capture: '../outside.png' climbs out of the data root"},
+        {"frames 1\ncapture shots/../../outside.png\n", 2, "climbs out of the data root"},
+        {"expect png ../elsewhere.png 1 1\n", 2, "expect png: '../elsewhere.png' climbs out of the data root"},
+        {"expect picture .. 0 0 0 0 0\n", 2, "expect picture: '..' climbs out of the data root"},
+        {"frames 1\ncapture shots/../inside.png\nexpect png inside.png 100 200\n", 0, ""},
+        {"expect png . 1 1\n", 1, "is not a file"},
+        {"expect picture /dev/zero 0 0 0 0 0\n", 1, "'/dev/zero' is not a file"},
+        {"frames 1\nexpect pixel 5 5 -2147483648 0 0\n", 2,
+         "expect pixel: expected a whole number from 0 to 255, got -2147483648"},
+        {"frames 1\nexpect pixel 5 5 256 0 0\n", 2, "expected a whole number from 0 to 255, got 256"},
+        {"frames 1\nexpect pixel 5 5 255 0 0 -1\n", 2, "expected a whole number from 0 to 255, got -1"},
+        {"frames 1\ncapture a.png\nexpect png a.png -1 0\n", 2,
+         "expect png: a PNG image is at least 1x1 pixels, got -1x0"},
+        {"frames 1\ncapture a.png\nexpect picture a.png 5 5 0 0 0 -5\n", 2,
+         "expect picture: expected a whole number from 0 to 255, got -5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Outcome run = RunScript(project, data, c.script);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+    }
+    EXPECT_FALSE(fs::exists(data.parent_path() / "outside.png"));
+}

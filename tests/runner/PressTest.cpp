@@ -31,10 +31,11 @@ protected:
                    {"target": "Marks/)" + name + R"(", "operation": "SetActive", "argument": false}]}]})";
         };
         project.Scene("Main", R"([{"name": "Marks", "children": [{"name": "Open"}, {"name": "Covered"},
-            {"name": "Grouped"}, {"name": "Corner"}]},
+            {"name": "Grouped"}, {"name": "Corner"}, {"name": "Away"}]},
             {"name": "Canvas", "rect": {"sizeDelta": [1080, 1920]}, "components": [{"type": "Canvas"}], "children": [)" +
                                   button("Open", "[0, 600]") + "," + button("Covered", "[0, 0]") + "," +
-                                  button("Corner", "[-440, -860]") + R"(,
+                                  button("Corner", "[-440, -860]") + "," +
+                                  button("Away", "[3e38, 0]") + R"(,
                 {"name": "Hide", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [200, 100]}, "components": [
                  {"type": "Button", "onClick": [{"target": "Canvas/Panel", "operation": "SetActive", "argument": false}]}]},
                 {"name": "Panel", "rect": {"sizeDelta": [800, 400]}, "components": [{"type": "Image"}]},
@@ -68,6 +69,8 @@ TEST_F(PressTest, press_taps_an_uncovered_button_and_fails_clearly_on_a_covered_
         {"press Canvas/Group/Grouped\n", 1,
          "-:1: press: Canvas/Group/Grouped is in Canvas/Group, a canvas group that lets rays through"},
         {"press Canvas/Hide\npress Canvas/Covered\nexpect inactive Marks/Covered\n", 0, ""},
+        // No finger reaches a button whose centre is off the screen, however the hit test would answer.
+        {"press Canvas/Away\n", 1, "-:1: press: the centre of Canvas/Away at (3e+38, 960) is off the screen"},
     };
     for (const auto& c : cases) {
         auto outcome = Run(c.script);

@@ -109,6 +109,7 @@ protected:
 const char* kCameraScene = R"([
     {"name": "Main", "tag": "MainCamera", "components": [{"type": "Camera"}]},
     {"name": "Ar", "transform": {"position": [2, 0, 0]}, "components": [{"type": "Camera"}]},
+    {"name": "Flat", "components": [{"type": "Camera", "fieldOfView": 0}]},
     {"name": "Recorder", "components": [{"type": "TouchRecorder"}]},
     {"name": "Centre", "transform": {"position": [0, 0, 10]}},
     {"name": "Off", "transform": {"position": [2, 0, 10]}},
@@ -183,6 +184,8 @@ TEST_F(TouchCommandsTest, a_tap_on_an_object_goes_through_the_named_the_hubs_or_
         {true, "tap object Off\n", 0, "0 began 540 960 0 0"},
         {false, "tap object Behind\n", 1, "-:1: tap object: 'Behind' is behind the camera 'Main'"},
         {false, "tap object Far\n", 1, "-:1: tap object: 'Far' is off the screen at ("},
+        // A camera that sees nothing (a field of view of 0) puts the object at NaN: no tap there.
+        {false, "tap object Centre Flat\n", 1, "-:1: tap object: 'Centre' is off the screen at (NaN, NaN)"},
         {false, "tap object Centre Centre\n", 1, "-:1: tap object: the object at 'Centre' has no camera"},
         {false, "tap object Nowhere\n", 1, "-:1: no object at 'Nowhere' in scene 'Main'"},
     };

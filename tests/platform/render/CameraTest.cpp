@@ -45,6 +45,9 @@ TEST(ScreenSize, IsReadFromWidthByHeight)
         {"0x100", false, {}},              {"100x0", false, {}},          {"-5x10", false, {}},
         {"1080", false, {}},               {"1080x", false, {}},          {"x1920", false, {}},
         {"10x10x", false, {}},             {"10 x 10", false, {}},        {"", false, {}},
+        // The drawn screen is held whole in memory: a side past 8192 pixels is refused, not allocated.
+        {"8192x8192", true, {8192, 8192}}, {"8193x10", false, {}},        {"10x40000", false, {}},
+        {"100000x100000", false, {}},
     };
     for (const auto& c : cases) {
         auto parsed = ParseScreenSize(c.text);

@@ -90,7 +90,7 @@ GameObject* MakeCube(Engine& engine, Vec3 position, Color color, int layer = 0)
     GameObject* object = engine.CreateGameObject("Cube");
     object->layer = layer;
     object->transform().SetPosition(position);
-    object->AddComponent<MeshFilter>()->primitive = "Cube";
+    object->AddComponent<MeshFilter>()->primitive.name = "Cube";
     auto material = std::make_shared<Material>();
     material->color = color;
     object->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
@@ -213,6 +213,44 @@ TEST(SoftwareRenderer, a_cube_in_front_of_a_camera_shows_in_its_material_colour_
         // Beside the small near cube the larger far one shows; far off to the side, the background.
         EXPECT_TRUE(IsShadeOfRed(ScreenPixel(engine, kWidth / 2 + 45, kHeight / 2))) << ScreenPixel(engine, kWidth / 2 + 45, kHeight / 2);
         EXPECT_EQ(ScreenPixel(engine, 2, 2), kBlue);
+    }
+}
+
+// Corners projected far off the screen, to infinity or to NaN: the triangles that have them cover
+// no pixel they should not, and the cube drawn next still shows.
+TEST(SoftwareRenderer, a_cube_projected_off_every_int_or_to_nan_draws_nothing_wrong_and_the_next_cube_shows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Camera&, GameObject&)> spoil;
+    };
+    const Case cases[] = {
+        {"a field of view of 0 (NaN corners)", [](Camera& c, GameObject&) { c.fieldOfView = 0; }},
+        {"an orthographic size of 0 (NaN corners)",
+         [](Camera& c, GameObject&) {
+             c.orthographic = true;
+             c.orthographicSize = 0;
+         }},
+        {"a scale of 3e38 (infinite corners)",
+         [](Camera&, GameObject& cube) { cube.transform().localScale = {3e38f, 3e38f, 3e38f}; }},
+        {"far to the side, just past the near plane (corners 5e9 pixels off)",
+         [](Camera&, GameObject& cube) { cube.transform().SetPosition({1e7f, 0, -4.99f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(SmallScreen());
+        Camera* camera = MakeCamera(engine, {0, 0, 1, 1});
+        GameObject* spoilt = MakeCube(engine, {0, 0, 0}, {1, 0, 0, 1});
+        c.spoil(*camera, *spoilt);
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_EQ(ScreenPixel(engine, 2, 2), kBlue);
+        // The camera put right draws a sound cube in place of the spoilt one.
+        engine.Destroy(spoilt);
+        camera->fieldOfView = 60;
+        camera->orthographic = false;
+        MakeCube(engine, {0, 0, 0}, {0, 1, 0, 1});
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_TRUE(IsShadeOfGreen(ScreenPixel(engine, kWidth / 2, kHeight / 2)));
     }
 }
 
@@ -345,6 +383,23 @@ TEST(SoftwareRenderer, thai_marks_are_shaped_onto_their_consonant)
     ASSERT_EQ(tall.glyphs.size(), 3u);
     EXPECT_LT(tall.glyphs[1].x + 1, tall.width);
     EXPECT_LT(tall.glyphs[2].x + 1, tall.width);
+}
+
+// Past 65535 pixels an em the font cannot be scaled: such a text draws nothing, and what is drawn
+// after it in the frame still shows (the drawing once stopped there for the rest of the frame).
+TEST(SoftwareRenderer, a_text_too_large_to_scale_draws_nothing_and_the_next_graphic_still_shows)
+{
+    for (int size : {65000, 100000, 2147483647}) {
+        SCOPED_TRACE(size);
+        Engine engine(SmallScreen());
+        GameObject* canvas = MakeCanvas(engine, "C");
+        auto* label = MakeGraphic<Text>(engine, canvas, {0, 100, 200, 100}, {1, 1, 1, 1});
+        label->text = "Hi";
+        label->fontSize = size;
+        MakeGraphic(engine, canvas, {0, 0, 20, 20}, {1, 0, 0, 1});
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_EQ(ScreenPixel(engine, 5, 5), kRed);
+    }
 }
 
 TEST(SoftwareRenderer, thai_text_is_drawn_inside_its_rect_with_marks_above_the_consonants)
