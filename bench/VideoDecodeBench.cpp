@@ -18,18 +18,28 @@ namespace {
 const std::filesystem::path sampleVideo =
     std::filesystem::path(VANTREL_SOURCE_DIR) / "sample/content/Math_M1/AR_M1_1/M1_1_Cube/VDO/cube_intro.mp4";
 
-// One picture each: the player moves on one frame and the texture is read, as a renderer showing a
-// playing video reads it once per frame.
-void BM_DecodeNextFrameIntoTexture(benchmark::State& state)
+// A player of the sample video in `engine`, prepared; none, with the benchmark marked failed, when
+// the video does not prepare.
+VideoPlayer* PreparedPlayer(Engine& engine, benchmark::State& state)
 {
-    Engine engine;
     auto* player = engine.CreateGameObject("Screen")->AddComponent<VideoPlayer>();
     player->url = sampleVideo.string();
     player->Prepare();
     if (!engine.RunFrames(2).ok() || !player->isPrepared()) {
         state.SkipWithError("the sample video does not prepare");
-        return;
+        return nullptr;
     }
+    return player;
+}
+
+// One picture each: the player moves on one frame and the texture is read, as a renderer showing a
+// playing video reads it once per frame.
+void BM_DecodeNextFrameIntoTexture(benchmark::State& state)
+{
+    Engine engine;
+    VideoPlayer* player = PreparedPlayer(engine, state);
+    if (!player)
+        return;
     const auto& texture = player->texture();
     long long frame = 0;
     for (auto _ : state) {
@@ -45,13 +55,9 @@ BENCHMARK(BM_DecodeNextFrameIntoTexture);
 void BM_DecodeAfterASeekBack(benchmark::State& state)
 {
     Engine engine;
-    auto* player = engine.CreateGameObject("Screen")->AddComponent<VideoPlayer>();
-    player->url = sampleVideo.string();
-    player->Prepare();
-    if (!engine.RunFrames(2).ok() || !player->isPrepared()) {
-        state.SkipWithError("the sample video does not prepare");
+    VideoPlayer* player = PreparedPlayer(engine, state);
+    if (!player)
         return;
-    }
     const auto& texture = player->texture();
     long long far = player->frameCount() - 1;
     bool end = false;

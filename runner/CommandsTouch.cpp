@@ -180,9 +180,8 @@ void RunTapObject(Session& session, const Arguments& args)
     Vec3 point = camera->WorldToScreenPoint(object->transform().position());
     if (point.z <= 0)
         Fail("tap object: '" + args[0] + "' is behind the camera '" + camera->gameObject().Path() + "'");
-    ScreenSize screen = Screen::size();
-    // Written so that a NaN point (a camera that sees nothing) is off the screen too.
-    if (!(point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height))
+    // A NaN point (a camera that sees nothing) is off the screen too.
+    if (!Screen::size().Contains(point.x, point.y))
         Fail("tap object: '" + args[0] + "' is off the screen at (" + FloatText(point.x) + ", " +
              FloatText(point.y) + ")");
     Tap(session, {point.x, point.y});

@@ -28,8 +28,7 @@ void RunPress(Session& session, const Arguments& args)
         Fail("press: the button at '" + args[0] + "' is not on a screen-space canvas");
     Vec2 centre{rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f};
     // No finger reaches a point off the screen (nor a NaN one).
-    const ScreenSize screen = Screen::size();
-    if (!(centre.x >= 0 && centre.y >= 0 && centre.x < screen.width && centre.y < screen.height))
+    if (!Screen::size().Contains(centre.x, centre.y))
         Fail("press: the centre of " + args[0] + " at (" + FloatText(centre.x) + ", " + FloatText(centre.y) +
              ") is off the screen");
     GameObject* hit = UiRaycast(centre);

@@ -106,22 +106,19 @@ uint32_t BigEndian32(const unsigned char* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// The image size of a PNG from its header, so that a texture too large to decode is refused
+// The number of pixels of a PNG from its header, so that a texture too large to decode is refused
 // before anything decodes it.
-Result<void> ReadPngHeader(BundleAsset& asset, uint64_t maxPixels)
+Result<uint64_t> PngPixels(std::string_view b, const std::string& entry, uint64_t maxPixels)
 {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const auto& b = asset.bytes;
-    if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin()) ||
-        !std::equal(b.begin() + 12, b.begin() + 16, "IHDR"))
-        return MakeError("'" + asset.entry + "' is not a PNG image");
-    uint32_t w = BigEndian32(&b[16]), h = BigEndian32(&b[20]);
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (b.size() < 24 || b.substr(0, 8) != std::string_view(signature, 8) || b.substr(12, 4) != "IHDR")
+        return MakeError("'" + entry + "' is not a PNG image");
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    uint32_t w = BigEndian32(p + 16), h = BigEndian32(p + 20);
     if (w == 0 || h == 0 || uint64_t(w) * h > maxPixels)
-        return MakeError("image '" + asset.entry + "' of " + std::to_string(w) + "x" + std::to_string(h) +
+        return MakeError("image '" + entry + "' of " + std::to_string(w) + "x" + std::to_string(h) +
                          " pixels is too large");
-    asset.width = static_cast<int>(w);
-    asset.height = static_cast<int>(h);
-    return {};
+    return uint64_t(w) * h;
 }
 
 uint32_t LittleEndian(const unsigned char* p, int bytes)
@@ -409,19 +406,16 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
     Result<std::shared_ptr<Asset>> decoded = std::shared_ptr<Asset>();
     if (extension == ".png") {
         // The header is checked first, so an image too large to decode is refused undecoded.
-        BundleAsset header;
-        header.entry = entry;
-        header.bytes = std::move(*bytes);
-        if (auto r = ReadPngHeader(header, limits_.maxImagePixels); !r)
-            return r.error();
+        auto pixels = PngPixels(text, entry, limits_.maxImagePixels);
+        if (!pixels)
+            return pixels.error();
         // A PNG of one colour packs a thousand times over, so the pixels are bounded as well as the
         // files: a small bundle of many large images would otherwise decode to gigabytes.
-        const uint64_t pixelBytes = uint64_t(header.width) * uint64_t(header.height) * 4;
+        const uint64_t pixelBytes = *pixels * 4;
         if (pixelBytes > limits_.maxDecodedBytes - std::min(decoded_, limits_.maxDecodedBytes))
             return MakeError("refused: decoding '" + entry + "' takes textures past " +
                              std::to_string(limits_.maxDecodedBytes) + " bytes of pixels in all");
-        std::string_view png(reinterpret_cast<const char*>(header.bytes.data()), header.bytes.size());
-        decoded = Widen(ReadPngFromBytes(png));
+        decoded = Widen(ReadPngFromBytes(text));
         if (decoded)
             decoded_ += pixelBytes;
     } else if (extension == ".wav" || extension == ".ogg") {

@@ -58,9 +58,6 @@ public:
     std::string bundleFile;
     std::string entry;
     std::vector<unsigned char> bytes;
-    // PNG textures: the size from the image header.
-    int width = 0;
-    int height = 0;
 };
 
 class AssetBundleCreateRequest {

@@ -122,6 +122,19 @@ GallerySave Gallery::CopyInto(const fs::path& galleryFolder, GalleryPermission p
     return save;
 }
 
+std::vector<std::string> KeptFiles(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (entry->is_regular_file(ec) && !ParseTemporaryName(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<std::string> Gallery::Pictures(const fs::path& galleryFolder)
 {
     std::vector<std::string> pictures;
@@ -129,13 +142,9 @@ std::vector<std::string> Gallery::Pictures(const fs::path& galleryFolder)
     for (fs::directory_iterator album(galleryFolder, ec), end; !ec && album != end; album.increment(ec)) {
         if (!album->is_directory(ec))
             continue;
-        std::error_code inner;
-        for (fs::directory_iterator picture(album->path(), inner); !inner && picture != end;
-             picture.increment(inner)) {
-            const std::string name = picture->path().filename().string();
-            if (picture->is_regular_file(inner) && !ParseTemporaryName(name))
-                pictures.push_back(album->path().filename().string() + "/" + name);
-        }
+        const std::string albumName = album->path().filename().string();
+        for (const std::string& name : KeptFiles(album->path()))
+            pictures.push_back(albumName + "/" + name);
     }
     std::sort(pictures.begin(), pictures.end());
     return pictures;

@@ -35,6 +35,10 @@ struct GallerySave {
     std::string error;
 };
 
+// The names of the files kept in `folder` (regular files, not the temporaries of a write under way
+// or left by a killed run), sorted; none when the folder cannot be read.
+std::vector<std::string> KeptFiles(const std::filesystem::path& folder);
+
 // Writes `bytes` as a new file in `folder` named `fileName`, or the first free numbered variant of
 // it as described above, and returns its path. An existing file is never replaced. `fileName` must
 // be one plain name (no folder part, not "." or "..").

@@ -8,7 +8,6 @@
 #include "platform/packages/gallery.hpp"
 #include "platform/render/texture.hpp"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -37,18 +36,7 @@ Result<fs::path> ShareSheet::ShareImage(const Texture2D* texture)
     return kept;
 }
 
-std::vector<std::string> ShareSheet::Shared(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-        const std::string name = entry->path().filename().string();
-        if (entry->is_regular_file(ec) && !ParseTemporaryName(name))
-            names.push_back(name);
-    }
-    // File times have the same number of digits for centuries, so the names sort by time.
-    std::sort(names.begin(), names.end());
-    return names;
-}
+// File times have the same number of digits for centuries, so the names sort by time.
+std::vector<std::string> ShareSheet::Shared(const fs::path& folder) { return KeptFiles(folder); }
 
 } // namespace engine

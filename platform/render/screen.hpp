@@ -16,6 +16,8 @@ struct ScreenSize {
     int width = 1080;
     int height = 1920;
     bool operator==(const ScreenSize&) const = default;
+    // Whether a point in screen pixels lies on the screen; a NaN point does not.
+    bool Contains(float x, float y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
 // "WIDTHxHEIGHT" with two whole numbers of 1 to 8192.

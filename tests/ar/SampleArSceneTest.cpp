@@ -145,9 +145,8 @@ protected:
     {
         Found(marker);
         AwaitLoad(marker);
-        ASSERT_TRUE(Manager(marker).isHasContent) << marker << DebugLog();
+        ASSERT_TRUE(Manager(marker).isHasContent) << marker << testing::PrintToString(log.Texts());
     }
-    std::string DebugLog() const { std::string all; for (auto& t : log.Texts()) all += t + "\n"; return all; }
     void Press(const std::string& path)
     {
         GameObject* object = Object(path);
