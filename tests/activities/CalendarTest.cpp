@@ -3,13 +3,11 @@
 #include "activities/calendar/ScriptYear63JtoMay.hpp"
 #include "activities/calendar/ScriptYear63JuneTo.hpp"
 
-#include "../support/AppFixture.hpp"
-#include "../support/AppStatics.hpp"
+#include "../support/ActivityFixture.hpp"
 
 #include <gtest/gtest.h>
 
-using testing_support::AppHarness;
-using testing_support::TempProject;
+using namespace testing_support::scene;
 using vantrel::ScriptYear63JtoMay;
 
 namespace {
@@ -35,42 +33,38 @@ const char* const kLabels[7][3] = {
     {"btn29oct", "btn30oct", "btn31oct63AndApril64"},
 };
 
-std::string CalendarScene()
+// The calendar's content: both components on one object, the captions, the result, the pages, the
+// day labels 29 to 31 of each page and the marker lists.
+Node CalendarContent()
 {
-    std::string fields = R"("ResetDay": 99, "ResultAllDays": "Calendar/Result", "MonthTh": "Calendar/Th",
-        "MonthEng": "Calendar/Eng", "Months63": [null, null, null, null, null, null, null, null, null, null])";
-    std::string days = "[0", flags = "[false";
-    for (int d = 1; d <= 31; ++d) {
-        days += ", 0";
-        flags += ", false";
-    }
-    fields += ", \"Days\": " + days + "], \"checkClickj\": " + flags + "]";
-    std::string markers;
-    for (const auto& list : kLists) {
-        std::string refs, objects;
-        for (int i = 0; i < list.size; ++i) {
-            refs += std::string(i ? ", " : "") + "\"Calendar/" + list.field + "/" + std::to_string(i) + "\"";
-            objects += std::string(i ? ", " : "") + "{\"name\": \"" + std::to_string(i) + "\"}";
-        }
-        fields += ", \"" + std::string(list.field) + "\": [" + refs + "]";
-        markers += ", {\"name\": \"" + std::string(list.field) + "\", \"children\": [" + objects + "]}";
-    }
-    std::string labels;
+    Component main("ScriptYear63JtoMay");
+    main.Set("ResetDay", 99)
+        .Set("ResultAllDays", "Calendar/Result")
+        .Set("MonthTh", "Calendar/Th")
+        .Set("MonthEng", "Calendar/Eng")
+        .Set("Months63", Repeat(nullptr, 10))
+        .Set("Days", Repeat(0, 32))
+        .Set("checkClickj", Repeat(false, 32));
+    Node calendar = Object("Calendar");
+    calendar.Children({Object("Th").With(Component("Text")), Object("Eng").With(Component("Text")),
+                       Object("Result").With(Component("Text").Set("text", "start"))});
+    Node pages = Object("Pages");
+    for (int slot = 1; slot < 10; ++slot)
+        pages.Child(Object(kPages[slot]));
+    calendar.Child(pages);
+    Node labels = Object("Labels");
     for (const auto& page : kLabels)
         for (const char* label : page) {
-            fields += ", \"" + std::string(label) + "\": \"Calendar/Labels/" + label + "\"";
-            labels += std::string(labels.empty() ? "" : ", ") + "{\"name\": \"" + label +
-                      "\", \"components\": [{\"type\": \"Text\", \"text\": \"scene\"}]}";
+            main.Set(label, std::string("Calendar/Labels/") + label);
+            labels.Child(Object(label).With(Component("Text").Set("text", "scene")));
         }
-    std::string pages;
-    for (int slot = 1; slot < 10; ++slot)
-        pages += std::string(slot > 1 ? ", " : "") + "{\"name\": \"" + kPages[slot] + "\"}";
-    return R"([{"name": "Calendar", "components": [{"type": "ScriptYear63JtoMay", )" + fields + R"(},
-        {"type": "ScriptYear63JuneTo"}], "children": [
-        {"name": "Th", "components": [{"type": "Text"}]}, {"name": "Eng", "components": [{"type": "Text"}]},
-        {"name": "Result", "components": [{"type": "Text", "text": "start"}]},
-        {"name": "Pages", "children": [)" + pages + R"(]},
-        {"name": "Labels", "children": [)" + labels + "]}" + markers + "]}]";
+    calendar.Child(labels);
+    for (const auto& list : kLists) {
+        const std::string field = list.field;
+        main.Set(field, Paths("Calendar/" + field + "/", 0, list.size - 1));
+        calendar.Child(Object(field).Children(Numbered("", 0, list.size - 1)));
+    }
+    return calendar.With(main).With(Component("ScriptYear63JuneTo"));
 }
 
 // The month table as the calendar must show it, worked out here apart from the component: day 1
@@ -109,23 +103,11 @@ std::vector<ExpectedRow> ExpectedTable()
     return rows;
 }
 
-class CalendarTest : public testing::Test {
+class CalendarTest : public testing_support::ActivityTest {
 protected:
-    void SetUp() override { testing_support::ResetAppStatics(); }
-    void TearDown() override
-    {
-        app.reset();
-        testing_support::ResetAppStatics();
-    }
-    void Start()
-    {
-        project.Scene("Calendar", CalendarScene());
-        app = std::make_unique<AppHarness>(project);
-        app->Load("Calendar");
-        app->Frames(1);
-    }
-    ScriptYear63JtoMay& Cal() { return *app->Find("Calendar")->GetComponent<ScriptYear63JtoMay>(); }
-    bool MarkerShown(const std::string& list, int i) { return app->Find("Calendar/" + list + "/" + std::to_string(i)) != nullptr; }
+    void Start() { Open(Objects({CalendarContent()})); }
+    ScriptYear63JtoMay& Cal() { return *On<ScriptYear63JtoMay>("Calendar"); }
+    bool MarkerShown(const std::string& list, int i) { return Shown("Calendar/" + list + "/" + std::to_string(i)); }
     int ShownMarkers()
     {
         int n = 0;
@@ -139,24 +121,16 @@ protected:
     {
         int shown = -1, count = 0;
         for (int slot = 3; slot < 10; ++slot)
-            if (app->Find(std::string("Calendar/Pages/") + kPages[slot])) {
+            if (Shown(std::string("Calendar/Pages/") + kPages[slot])) {
                 shown = slot;
                 ++count;
             }
-        bool neverShown = !app->Find("Calendar/Pages/January&July") && !app->Find("Calendar/Pages/February");
+        bool neverShown = !Shown("Calendar/Pages/January&July") && !Shown("Calendar/Pages/February");
         return count == 1 && neverShown ? shown : -1;
     }
-    std::string Label(const char* name) { return app->Find(std::string("Calendar/Labels/") + name)->GetComponent<engine::Text>()->text; }
-    void Call(const std::string& op)
-    {
-        auto* object = app->Find("Calendar");
-        engine::Component* target = Cal().GetComponent<vantrel::ScriptYear63JuneTo>();
-        if (!target->typeInfo()->FindOp(op))
-            target = &Cal();
-        auto r = engine::CallOperation(*target, op, {});
-        ASSERT_TRUE(r.ok()) << r.error().message;
-        (void)object;
-    }
+    std::string Label(const char* name) { return On<engine::Text>(std::string("Calendar/Labels/") + name)->text; }
+    // A day handler or a button's operation, on whichever of the two components has it.
+    void Call(const std::string& op) { ActivityTest::Call("Calendar", op); }
     void GoTo(int row)
     {
         while (Cal().Month < row)
@@ -165,9 +139,6 @@ protected:
             Cal().BackMonths();
     }
     std::string Result() { return Cal().ResultAllDays->text; }
-
-    TempProject project;
-    std::unique_ptr<AppHarness> app;
 };
 
 } // namespace
@@ -187,7 +158,7 @@ TEST_F(CalendarTest, the_start_shows_january_2017_on_the_sunday_page_and_writes_
             EXPECT_EQ(Label(label), "scene") << label;
     EXPECT_EQ(Result(), "start");
     EXPECT_EQ(ShownMarkers(), 0);
-    app->Frames(2);
+    Frames(2);
     EXPECT_EQ(Cal().Month, 1);
 }
 
@@ -317,7 +288,7 @@ TEST_F(CalendarTest, the_hubs_close_takes_the_calendar_back_to_january_2017_on_i
     Call("Sep4");
     ScriptYear63JtoMay::Recalendar7 = true;
     EXPECT_EQ(Cal().Month, 70);
-    app->Frames(1);
+    Frames(1);
     EXPECT_FALSE(ScriptYear63JtoMay::Recalendar7);
     EXPECT_EQ(Cal().Month, 1);
     EXPECT_EQ(Cal().MonthTh->text, "มกราคม ๒๕๖๐");

@@ -2,109 +2,120 @@
 // and the reset requested by the AR screen's close.
 #include "activities/lessons/ScriptAnswerBtn.hpp"
 
-#include "../support/AppFixture.hpp"
-#include "../support/AppStatics.hpp"
-
-#include "platform/core/registry.hpp"
+#include "../support/ActivityFixture.hpp"
 
 #include <gtest/gtest.h>
 
-using testing_support::AppHarness;
-using testing_support::TempProject;
+#include <array>
+#include <set>
+
+using namespace testing_support::scene;
 using vantrel::ScriptAnswerBtn;
 
 namespace {
 
-std::string List(const std::string& prefix, int from, int to)
+// The cells each question's views open, by cell number: front, side, top.
+const std::set<int> kOpen[4][3] = {
+    {{5, 6, 7, 9, 10, 11, 13, 14, 15}, {5, 6, 9, 10, 13, 14}, {9, 10, 11, 13, 14, 15}},
+    {{5, 6, 7, 9, 10, 11, 13, 14, 15}, {5, 6, 7, 9, 10, 11, 13, 14, 15}, {5, 6, 7, 9, 10, 11, 13, 14, 15}},
+    {{1, 2, 5, 6, 9, 10, 13, 14}, {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15}, {5, 6, 9, 10, 13, 14}},
+    {{1, 2, 5, 6, 9, 10, 13, 14}, {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15}, {5, 6, 9, 10, 13, 14}},
+};
+
+// The right counts of cells 1 to 16 of each view, as four rows of four: front, side, top.
+const char* const kRight[4][3] = {
+    {"0000 / 1000 / 1100 / 2110", "0000 / 0100 / 0200 / 1300", "0000 / 0000 / 3210 / 1000"},
+    {"0000 / 1000 / 1100 / 3110", "0000 / 0100 / 0200 / 1310", "0000 / 1000 / 3210 / 1000"},
+    {"1100 / 2100 / 2300 / 2300", "0200 / 1200 / 2210 / 2210", "0000 / 0200 / 4400 / 3200"},
+    {"1100 / 2100 / 3300 / 3300", "0200 / 1200 / 2220 / 2220", "0000 / 2200 / 4400 / 3200"},
+};
+
+// Counts of cells 1 to 16 (index 0 is cell 1).
+using Grid = std::array<int, 16>;
+
+Grid RightGrid(int quest, int view)
 {
-    std::string out;
-    for (int i = from; i <= to; ++i)
-        out += (out.empty() ? "\"" : ", \"") + prefix + std::to_string(i) + "\"";
-    return "[" + out + "]";
+    Grid grid{};
+    int cell = 0;
+    for (const char* c = kRight[quest - 1][view]; *c; ++c)
+        if (*c >= '0' && *c <= '9')
+            grid[cell++] = *c - '0';
+    return grid;
 }
 
-// The quiz's content: the choice layer, four question boxes, 16 cells bound to their tap
-// operations, labels, the score panel and "CanvasTop" beside it. `active` shows the quiz's object.
-std::string QuizScene(bool active = true)
+const char* const kCaptions[3] = {"ภาพด้านหน้า", "ภาพด้านข้าง", "ภาพด้านบน"};
+
+// The quiz's content on a screen-space canvas: the choice layer, four question boxes, 16 cells in
+// four rows of four, each bound to its tap operation, the labels, the score panel, and "CanvasTop"
+// beside it. `active` shows the quiz's object.
+Node QuizContent(bool active = true)
 {
-    std::string cells;
-    for (int k = 1; k <= 16; ++k)
-        cells += std::string(k > 1 ? ", " : "") + "{\"name\": \"Image (" + std::to_string(k) +
-                 ")\", \"components\": [{\"type\": \"Image\"}, {\"type\": \"Button\", \"onClick\": " +
-                 "[{\"target\": \"Quiz\", \"component\": \"ScriptAnswerBtn\", \"operation\": \"plusbtn" +
-                 std::to_string(k) + "\"}]}]}";
-    std::string labels;
-    for (int k = 0; k <= 16; ++k)
-        labels += std::string(k ? ", " : "") + "{\"name\": \"L" + std::to_string(k) +
-                  "\", \"components\": [{\"type\": \"Text\"}]}";
-    std::string zeros = "[0", none = "[null";
-    for (int k = 1; k <= 16; ++k) {
-        zeros += ", 0";
-        none += ", null";
-    }
-    zeros += "]";
-    none += "]";
-    return R"~([{"name": "CanvasTop", "components": [{"type": "Canvas"}]},
-      {"name": "Quiz", "active": )~" + std::string(active ? "true" : "false") + R"~(, "components": [{"type": "ScriptAnswerBtn",
-        "textint": )~" + zeros + R"~(, "Texts": )~" + List("Quiz/Labels/L", 0, 16) + R"~(,
-        "QuestBox": )~" + List("Quiz/Boxes/Q", 1, 4) + R"~(, "Btn": )~" + none + R"~(, "BtnImg": )~" + none + R"~(,
-        "BtnScript": )~" + none + R"~(, "BoxChoiA": [null, null], "BoxChoiB": [null, null],
-        "CanvasPoint": "Quiz/CanvasPoint", "Point": "Quiz/CanvasPoint/Point", "SelectChoi": "Quiz/SelectChoi",
-        "SelectBox": "Quiz/SelectChoi/SelectBox", "Side": "Quiz/Side", "Right": "Quiz/CanvasPoint/Right",
-        "Wrong": "Quiz/CanvasPoint/Wrong"}],
-       "children": [
-        {"name": "SelectChoi", "active": false, "children": [{"name": "SelectBox"},
-            {"name": "ChoiA (1)"}, {"name": "ChoiB (1)"}, {"name": "ChoiA (2)"}, {"name": "ChoiB (2)"}]},
-        {"name": "Boxes", "children": [{"name": "Q1"}, {"name": "Q2"}, {"name": "Q3"}, {"name": "Q4"}]},
-        {"name": "Side", "components": [{"type": "Text"}]},
-        {"name": "Cells", "children": [)~" + cells + R"~(]},
-        {"name": "Labels", "children": [)~" + labels + R"~(]},
-        {"name": "CanvasPoint", "children": [{"name": "Point", "components": [{"type": "Text"}]},
-            {"name": "Right"}, {"name": "Wrong"}]}]}])~";
+    auto cell = [](Node node, int k) {
+        const int column = (k - 1) % 4, row = (k - 1) / 4;
+        engine::Json tap = {{"target", "Quiz"}, {"component", "ScriptAnswerBtn"},
+                            {"operation", "plusbtn" + std::to_string(k)}};
+        return node.Set("rect", {{"anchoredPosition", {-300 + 200 * column, 300 - 200 * row}}, {"sizeDelta", {150, 150}}})
+            .With(Component("Image"))
+            .With(Component("Button").Set("onClick", engine::Json::array({tap})));
+    };
+    auto text = [](Node node, int) { return node.With(Component("Text")); };
+    return Object("Quiz")
+        .Active(active)
+        .Set("rect", {{"sizeDelta", {1080, 1920}}})
+        .With(Component("Canvas"))
+        .With(Component("ScriptAnswerBtn")
+                  .Set("textint", Repeat(0, 17))
+                  .Set("Texts", Paths("Quiz/Labels/L", 0, 16))
+                  .Set("QuestBox", Paths("Quiz/Boxes/Q", 1, 4))
+                  .Set("Btn", Repeat(nullptr, 17))
+                  .Set("BtnImg", Repeat(nullptr, 17))
+                  .Set("BtnScript", Repeat(nullptr, 17))
+                  .Set("BoxChoiA", Repeat(nullptr, 2))
+                  .Set("BoxChoiB", Repeat(nullptr, 2))
+                  .Set("CanvasPoint", "Quiz/CanvasPoint")
+                  .Set("Point", "Quiz/CanvasPoint/Point")
+                  .Set("SelectChoi", "Quiz/SelectChoi")
+                  .Set("SelectBox", "Quiz/SelectChoi/SelectBox")
+                  .Set("Side", "Quiz/Side")
+                  .Set("Right", "Quiz/CanvasPoint/Right")
+                  .Set("Wrong", "Quiz/CanvasPoint/Wrong"))
+        .Children({
+            Object("SelectChoi").Inactive().Children({Object("SelectBox"), Object("ChoiA (1)"), Object("ChoiB (1)"),
+                                                      Object("ChoiA (2)"), Object("ChoiB (2)")}),
+            Object("Boxes").Children(Numbered("Q", 1, 4)),
+            Object("Side").With(Component("Text")),
+            Object("Cells").Children(Numbered("Image (", 1, 16, cell, ")")),
+            Object("Labels").Children(Numbered("L", 0, 16, text)),
+            Object("CanvasPoint").Children({Object("Point").With(Component("Text")), Object("Right"), Object("Wrong")}),
+        });
 }
 
-class QuizTest : public testing::Test {
+class QuizTest : public testing_support::ActivityTest {
 protected:
-    void SetUp() override { testing_support::ResetAppStatics(); }
-    void TearDown() override
-    {
-        app.reset();
-        testing_support::ResetAppStatics();
-    }
-
-    void Start(bool active = true)
-    {
-        project.Scene("Quiz", QuizScene(active));
-        app = std::make_unique<AppHarness>(project);
-        app->Load("Quiz");
-        app->Frames(1);
-    }
-    ScriptAnswerBtn& Quiz() { return *app->Find("Quiz")->GetComponent<ScriptAnswerBtn>(); }
-    bool Shown(const std::string& path) { return app->Find(path) && app->Find(path)->activeInHierarchy(); }
+    void Start(bool active = true) { Open(Objects({Object("CanvasTop").With(Component("Canvas")), QuizContent(active)})); }
+    ScriptAnswerBtn& Quiz() { return *On<ScriptAnswerBtn>("Quiz"); }
     std::string Label(int slot) { return Quiz().Texts[slot]->text; }
+    std::string CellPath(int cell) { return "Quiz/Cells/Image (" + std::to_string(cell) + ")"; }
 
     // Taps a cell through the operation its button is bound to.
-    void Tap(int cell, int times = 1)
+    void TapCell(int cell, int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            ASSERT_TRUE(engine::CallOperation(Quiz(), "plusbtn" + std::to_string(cell), {}).ok());
+            Call("Quiz", "plusbtn" + std::to_string(cell));
     }
-    void Enter(int quest, int view)
+    void Enter(const Grid& grid)
     {
-        const auto& expected = ScriptAnswerBtn::Expected(quest, view);
         for (int cell = 1; cell <= 16; ++cell)
-            Tap(cell, expected[cell - 1]);
+            TapCell(cell, grid[cell - 1]);
     }
+    void Send() { Call("Quiz", "SendBtn"); }
     void Choose(int quest)
     {
         static const char* ops[] = {"ChoiA1", "ChoiB1", "ChoiA2", "ChoiB2"};
-        ASSERT_TRUE(engine::CallOperation(Quiz(), quest <= 2 ? "SelectChoi1" : "SelectChoi2", {}).ok());
-        ASSERT_TRUE(engine::CallOperation(Quiz(), ops[quest - 1], {}).ok());
-        app->Frames(1);
+        Call("Quiz", quest <= 2 ? "SelectChoi1" : "SelectChoi2");
+        Call("Quiz", ops[quest - 1]);
+        Frames(1);
     }
-
-    TempProject project;
-    std::unique_ptr<AppHarness> app;
 };
 
 } // namespace
@@ -115,12 +126,12 @@ TEST_F(QuizTest, the_start_finds_the_cells_with_slot_zero_as_cell_one_again_and_
     Start();
     auto& quiz = Quiz();
     EXPECT_FALSE(ScriptAnswerBtn::resetAnswer_4);
-    EXPECT_EQ(quiz.Btn[0].Get(), app->Find("Quiz/Cells/Image (1)"));
-    EXPECT_EQ(quiz.Btn[1].Get(), app->Find("Quiz/Cells/Image (1)"));
-    EXPECT_EQ(quiz.Btn[16].Get(), app->Find("Quiz/Cells/Image (16)"));
+    EXPECT_EQ(quiz.Btn[0].Get(), At("Quiz/Cells/Image (1)"));
+    EXPECT_EQ(quiz.Btn[1].Get(), At("Quiz/Cells/Image (1)"));
+    EXPECT_EQ(quiz.Btn[16].Get(), At("Quiz/Cells/Image (16)"));
     EXPECT_EQ(quiz.BtnImg[0].Get(), quiz.BtnImg[1].Get());
     EXPECT_EQ(quiz.BtnScript[0].Get(), quiz.BtnScript[1].Get());
-    EXPECT_EQ(quiz.BtnClearlock.Get(), app->Find("CanvasTop"));
+    EXPECT_EQ(quiz.BtnClearlock.Get(), At("CanvasTop"));
     EXPECT_TRUE(Shown("Quiz/SelectChoi"));
     EXPECT_TRUE(Shown("Quiz/SelectChoi/SelectBox"));
     for (const char* path : {"ChoiA (1)", "ChoiB (1)", "ChoiA (2)", "ChoiB (2)"})
@@ -131,61 +142,103 @@ TEST_F(QuizTest, the_start_finds_the_cells_with_slot_zero_as_cell_one_again_and_
     for (int slot = 0; slot <= 16; ++slot)
         EXPECT_EQ(Label(slot), " ") << slot;
 
-    ASSERT_TRUE(engine::CallOperation(quiz, "SelectChoi2", {}).ok());
+    Call("Quiz", "SelectChoi2");
     EXPECT_FALSE(Shown("Quiz/SelectChoi/SelectBox"));
     EXPECT_FALSE(Shown("Quiz/SelectChoi/ChoiA (1)"));
     EXPECT_TRUE(Shown("Quiz/SelectChoi/ChoiA (2)"));
     EXPECT_TRUE(Shown("Quiz/SelectChoi/ChoiB (2)"));
 }
 
-TEST_F(QuizTest, each_view_opens_exactly_its_cells_and_cell_one_follows_its_own_rule)
+TEST_F(QuizTest, each_view_opens_exactly_its_cells_to_the_finger_and_a_closed_cell_counts_no_tap)
 {
     Start();
     for (int quest = 1; quest <= 4; ++quest) {
         Choose(quest);
         for (int view = 0; view < 3; ++view) {
-            app->Frames(1);
+            Frames(1);
+            SCOPED_TRACE("question " + std::to_string(quest) + ", view " + std::to_string(view));
             auto& quiz = Quiz();
             EXPECT_TRUE(Shown("Quiz/Boxes/Q" + std::to_string(quest)));
-            static const char* captions[] = {"ภาพด้านหน้า", "ภาพด้านข้าง", "ภาพด้านบน"};
-            EXPECT_EQ(quiz.Side->text, captions[view]);
-            const auto& expected = ScriptAnswerBtn::Expected(quest, view);
+            EXPECT_EQ(quiz.Side->text, kCaptions[view]);
             for (int cell = 1; cell <= 16; ++cell) {
-                const bool open = ScriptAnswerBtn::IsOpen(quest, view, cell);
-                EXPECT_EQ(quiz.BtnImg[cell]->enabled(), open) << quest << "/" << view << " cell " << cell;
-                EXPECT_EQ(quiz.BtnScript[cell]->enabled(), open) << quest << "/" << view << " cell " << cell;
-                // Every expected count lies on an open cell, so each view can be answered.
-                if (expected[cell - 1] != 0) {
-                    EXPECT_TRUE(open) << quest << "/" << view << " cell " << cell;
+                const bool open = kOpen[quest - 1][view].count(cell) == 1;
+                EXPECT_EQ(quiz.BtnImg[cell]->enabled(), open) << "cell " << cell;
+                EXPECT_EQ(quiz.BtnScript[cell]->enabled(), open) << "cell " << cell;
+                // A finger on the cell's centre: an open cell counts the tap, a closed one nothing.
+                if (open) {
+                    Press(CellPath(cell));
+                } else {
+                    const auto rect = engine::UiScreenRect(*At(CellPath(cell)));
+                    ASSERT_TRUE(rect.has_value());
+                    Tap({rect->x + rect->width / 2, rect->y + rect->height / 2});
                 }
+                EXPECT_EQ(Quiz().textint[cell], open ? 1 : 0) << "cell " << cell;
             }
-            ASSERT_TRUE(engine::CallOperation(quiz, "SendBtn", {}).ok());
+            Send();
         }
-        ASSERT_TRUE(engine::CallOperation(Quiz(), "ClosePoint", {}).ok());
+        Call("Quiz", "ClosePoint");
     }
-    // The front views of questions 3 and 4 open cell 1.
-    EXPECT_TRUE(ScriptAnswerBtn::IsOpen(3, 0, 1));
 }
 
 TEST_F(QuizTest, taps_count_up_and_tint_the_cell_and_a_count_of_zero_shows_as_a_space)
 {
     Start();
     Choose(1);
-    Tap(5, 5);
-    app->Frames(1);
+    TapCell(5, 5);
+    Frames(1);
     EXPECT_EQ(Quiz().textint[5], 5);
     EXPECT_EQ(Label(5), "5");
     EXPECT_EQ(Label(6), " ");
     EXPECT_EQ(Label(0), " ");
-    EXPECT_EQ(Quiz().BtnImg[5]->color, ScriptAnswerBtn::kTapped);
-    EXPECT_EQ(Quiz().BtnImg[6]->color, ScriptAnswerBtn::kCleared);
+    const engine::Color tint{171 / 255.f, 219 / 255.f, 162 / 255.f, 1}, white{1, 1, 1, 1};
+    EXPECT_EQ(Quiz().BtnImg[5]->color, tint);
+    EXPECT_EQ(Quiz().BtnImg[6]->color, white);
     // Five is expected nowhere: the view is wrong, the grid cleared and the quiz goes on.
-    Quiz().SendBtn();
-    app->Frames(1);
+    Send();
+    Frames(1);
     EXPECT_EQ(Quiz().AnswerPoint, 1);
     EXPECT_EQ(Quiz().PointStudent, 0);
     EXPECT_EQ(Label(5), " ");
-    EXPECT_EQ(Quiz().BtnImg[5]->color, ScriptAnswerBtn::kCleared);
+    EXPECT_EQ(Quiz().BtnImg[5]->color, white);
+}
+
+TEST_F(QuizTest, only_the_whole_right_grid_scores_and_one_cell_off_by_one_is_a_wrong_view)
+{
+    Start();
+    for (int quest = 1; quest <= 4; ++quest) {
+        SCOPED_TRACE("question " + std::to_string(quest));
+        Choose(quest);
+        for (int view = 0; view < 3; ++view) {
+            Enter(RightGrid(quest, view));
+            Send();
+            EXPECT_EQ(Quiz().PointStudent, view + 1);
+        }
+        EXPECT_EQ(Quiz().Point->text, "ได้คะแนนทั้งหมด 3 คะแนน");
+        Call("Quiz", "ClosePoint");
+
+        // The same grids with one cell one too high, or one too low where the right count is not 0.
+        for (int cell = 1; cell <= 16; ++cell)
+            for (int change : {+1, -1}) {
+                if (change < 0 && RightGrid(quest, 0)[cell - 1] == 0 && RightGrid(quest, 1)[cell - 1] == 0 &&
+                    RightGrid(quest, 2)[cell - 1] == 0)
+                    continue;
+                Choose(quest);
+                int changed = 0;
+                for (int view = 0; view < 3; ++view) {
+                    Grid grid = RightGrid(quest, view);
+                    if (grid[cell - 1] + change >= 0) {
+                        grid[cell - 1] += change;
+                        ++changed;
+                    }
+                    Enter(grid);
+                    Send();
+                }
+                EXPECT_EQ(Quiz().Point->text, "ได้คะแนนทั้งหมด " + std::to_string(3 - changed) + " คะแนน")
+                    << "cell " << cell << " changed by " << change;
+                EXPECT_TRUE(Shown("Quiz/CanvasPoint/Wrong")) << "cell " << cell << " changed by " << change;
+                Call("Quiz", "ClosePoint");
+            }
+    }
 }
 
 TEST_F(QuizTest, the_score_panel_follows_the_top_view_with_the_right_panel_only_for_three_of_three)
@@ -204,10 +257,10 @@ TEST_F(QuizTest, the_score_panel_follows_the_top_view_with_the_right_panel_only_
         for (int view = 0; view < 3; ++view) {
             EXPECT_FALSE(Shown("Quiz/CanvasPoint"));
             if (c.right[view])
-                Enter(c.quest, view);
+                Enter(RightGrid(c.quest, view));
             else
-                Tap(1, 1); // a count above the expected number is wrong too
-            Quiz().SendBtn();
+                TapCell(1, 1); // a count above the expected number is wrong too
+            Send();
         }
         auto& quiz = Quiz();
         EXPECT_TRUE(Shown("Quiz/CanvasPoint")) << c.quest;
@@ -219,11 +272,11 @@ TEST_F(QuizTest, the_score_panel_follows_the_top_view_with_the_right_panel_only_
         EXPECT_EQ(quiz.AnswerPoint, 0);
         EXPECT_EQ(quiz.PointStudent, c.score);
         // A send with no question running changes nothing.
-        quiz.SendBtn();
+        Send();
         EXPECT_EQ(quiz.PointStudent, c.score);
         EXPECT_TRUE(Shown("Quiz/CanvasPoint"));
 
-        quiz.ClosePoint();
+        Call("Quiz", "ClosePoint");
         EXPECT_FALSE(Shown("Quiz/CanvasPoint"));
         EXPECT_TRUE(Shown("CanvasTop"));
         EXPECT_TRUE(Shown("Quiz/SelectChoi"));
@@ -234,8 +287,8 @@ TEST_F(QuizTest, the_score_panel_follows_the_top_view_with_the_right_panel_only_
 TEST_F(QuizTest, a_send_before_a_question_is_chosen_changes_nothing)
 {
     Start();
-    Tap(5);
-    Quiz().SendBtn();
+    TapCell(5);
+    Send();
     EXPECT_EQ(Quiz().AnswerPoint, 0);
     EXPECT_EQ(Quiz().textint[5], 1);
     EXPECT_FALSE(Shown("Quiz/CanvasPoint"));
@@ -245,25 +298,20 @@ TEST_F(QuizTest, the_hubs_close_resets_the_quiz_on_its_next_active_frame)
 {
     Start();
     Choose(3);
-    Enter(3, 0);
-    Quiz().SendBtn();
-    Quiz().SendBtn();
-    Quiz().SendBtn();
+    Enter(RightGrid(3, 0));
+    Send();
+    Send();
+    Send();
     ASSERT_TRUE(Shown("Quiz/CanvasPoint"));
     ASSERT_FALSE(Shown("CanvasTop"));
 
     // Hidden, the quiz does not poll; shown again, it resets on its first frame.
-    app->Find("Quiz")->SetActive(false);
+    At("Quiz")->SetActive(false);
     ScriptAnswerBtn::resetAnswer_4 = true;
-    app->Frames(2);
+    Frames(2);
     EXPECT_TRUE(ScriptAnswerBtn::resetAnswer_4);
-    engine::GameObject* quizObject = nullptr;
-    for (auto* root : app->engine->Roots())
-        if (root->name == "Quiz")
-            quizObject = root;
-    ASSERT_NE(quizObject, nullptr);
-    quizObject->SetActive(true);
-    app->Frames(1);
+    At("Quiz")->SetActive(true);
+    Frames(1);
     EXPECT_FALSE(ScriptAnswerBtn::resetAnswer_4);
     EXPECT_FALSE(Shown("Quiz/CanvasPoint"));
     EXPECT_FALSE(Shown("Quiz/CanvasPoint/Wrong"));
