@@ -391,6 +391,47 @@ TEST_F(LoadFileTest, BundleOfAnotherSizeIsFetchedAgainWithItsOwnPercentAndItsVid
     EXPECT_EQ(app->log.Count("File Updated."), 1u);
 }
 
+// Only a file of exactly the served length is current: a local file longer than the served one,
+// by one byte or by many, is as stale as a shorter one.
+TEST_F(LoadFileTest, LocalFilesLongerOrShorterThanTheServedOnesAreFetchedAgainAndOnlyEqualOnesKept)
+{
+    struct Case {
+        const char* content;
+        size_t localLength;
+    } cases[] = {{"Longer", 41}, {"Shorter", 39}, {"MuchLonger", 4000}, {"Equal", 40}};
+    Json contents = Json::array();
+    for (const auto& c : cases) {
+        const std::string bundle = std::string(c.content) + "/" + c.content + "_Android.bundle3d";
+        server.Put("Math/M1_1/" + bundle, Body('n', 40));
+        PutLocal(bundle, Body('o', c.localLength));
+        contents.push_back(Content(c.content, {"clip.mp4"}));
+        // The videos are compared after a bundle is fetched: one byte longer than served here too.
+        server.Put("Math/M1_1/" + std::string(c.content) + "/VDO/clip.mp4", Body('v', 10));
+        PutLocal(std::string(c.content) + "/VDO/clip.mp4", Body('V', 11));
+    }
+    Launch(contents, Options());
+    app->Frames(2);
+    Panel().LoadUpdate();
+
+    Panel().OnClick();
+    // Every content ends with one "Finish", fetched or kept.
+    Settle([&] { return app->log.Count("Finish") == std::size(cases); });
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string folder = std::string(c.content) + "/";
+        const bool current = c.localLength == 40;
+        EXPECT_EQ(ReadText(Store(folder + c.content + "_Android.bundle3d")),
+                  current ? Body('o', 40) : Body('n', 40));
+        // A current bundle's videos are not looked at.
+        EXPECT_EQ(ReadText(Store(folder + "VDO/clip.mp4")), current ? Body('V', 11) : Body('v', 10));
+    }
+    EXPECT_TRUE(Logged("Local  file ==> 41"));
+    EXPECT_TRUE(Logged("Local  file ==> 4000"));
+    EXPECT_EQ(app->log.Count("File Updated."), 1u);
+    EXPECT_EQ(app->log.Count("File Updating."), 3u);
+}
+
 TEST_F(LoadFileTest, SecondOfTwoContentsHalfwayShowsItsShareOfTheVolume)
 {
     server.Put("Math/M1_1/A/A_Android.bundle3d", Body('a', 10));

@@ -349,6 +349,39 @@ TEST(NrbfReader, RejectsHostileStreamsWithAClearError)
     EXPECT_TRUE(Read(DeeplyNested(kMaxNesting)).ok());
 }
 
+// A count is checked against the bytes left after it, each item taking at least its smallest size:
+// counts that the whole stream could hold, or that the bytes left could hold one byte an item, are
+// still refused where the items themselves would reach past the end.
+TEST(NrbfReader, RefusesACountOfItemsThatTheBytesLeftCannotHold)
+{
+    struct CountCase {
+        const char* name;
+        Bytes beforeCount; // the stream up to the count's offset
+        Bytes rest;        // the count and everything after it
+        std::string expected;
+    };
+    const Bytes doubles(16, 0x00);
+    const CountCase cases[] = {
+        {"three doubles with the bytes of two", Cat({Header(), {0x0F}, I32(1)}), Cat({I32(3), {0x06}, doubles, kEnd}),
+         "the array length 3 reaches past the end of the stream (17 bytes left)"},
+        {"a string array longer than the bytes left but not than the stream", Cat({Header(), {0x11}, I32(1)}),
+         Cat({I32(20), kNull, kEnd}), "the array length 20 reaches past the end of the stream (2 bytes left)"},
+        {"typed members each needing a name and a type byte",
+         Cat({Header(), Library(2, "L"), {0x05}, I32(1), Lps("VersionDataM1")}), Cat({I32(3), Lps("a"), Lps("b"), kEnd}),
+         "the member count 3 reaches past the end of the stream (5 bytes left)"},
+        {"a 2 x 2 array of Int16 with the bytes of three", Cat({Header(), {0x07}, I32(1), {0x00}, I32(2)}),
+         Cat({I32(2), I32(2), {0x00, 0x07}, Bytes(6, 0x01), kEnd}),
+         "the element count 4 reaches past the end of the stream (7 bytes left)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = Cat({c.beforeCount, c.rest});
+        const auto read = Read(stream);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().message, "offset " + std::to_string(c.beforeCount.size()) + ": " + c.expected);
+    }
+}
+
 // The fuzzer starts from these files; they must stay valid streams to be of use.
 TEST(NrbfReader, SeedCorpusFilesAreValidStreams)
 {
