@@ -93,7 +93,7 @@ Node QuizContent(bool active = true)
 class QuizTest : public testing_support::ActivityTest {
 protected:
     void Start(bool active = true) { Open(Objects({Object("CanvasTop").With(Component("Canvas")), QuizContent(active)})); }
-    ScriptAnswerBtn& Quiz() { return *On<ScriptAnswerBtn>("Quiz"); }
+    ScriptAnswerBtn& Quiz() { return *engine::GameObject::Find("Quiz")->GetComponent<ScriptAnswerBtn>(); }
     std::string Label(int slot) { return Quiz().Texts[slot]->text; }
     std::string CellPath(int cell) { return "Quiz/Cells/Image (" + std::to_string(cell) + ")"; }
 
@@ -319,4 +319,25 @@ TEST_F(QuizTest, the_hubs_close_resets_the_quiz_on_its_next_active_frame)
     EXPECT_TRUE(Shown("Quiz/SelectChoi/SelectBox"));
     EXPECT_EQ(Quiz().PointStudent, 0);
     EXPECT_EQ(Quiz().Quest, 0);
+}
+
+TEST_F(QuizTest, the_quiz_placed_under_a_marker_at_run_time_starts_and_scores_as_it_does_in_a_scene)
+{
+    Open(Objects({Object("CanvasTop").With(Component("Canvas")), Object("Marker")}));
+    ASSERT_NE(Adopt(QuizContent().Data(), "Marker"), nullptr);
+    Frames(1);
+    EXPECT_EQ(Quiz().Btn[1].Get(), At("Marker/Quiz/Cells/Image (1)"));
+    EXPECT_TRUE(Shown("Marker/Quiz/SelectChoi"));
+    Call("Marker/Quiz", "SelectChoi1");
+    Call("Marker/Quiz", "ChoiA1");
+    Frames(1);
+    for (int view = 0; view < 3; ++view) {
+        for (int cell = 1; cell <= 16; ++cell)
+            for (int i = 0; i < RightGrid(1, view)[cell - 1]; ++i)
+                Press("Marker/Quiz/Cells/Image (" + std::to_string(cell) + ")");
+        Call("Marker/Quiz", "SendBtn");
+        Frames(1);
+    }
+    EXPECT_EQ(Field("Marker/Quiz", "ScriptAnswerBtn", "PointStudent"), 3);
+    EXPECT_TRUE(Shown("Marker/Quiz/CanvasPoint/Right"));
 }
