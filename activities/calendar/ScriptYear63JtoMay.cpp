@@ -2,6 +2,8 @@
 
 #include "activities/ActivityBase.hpp"
 
+#include <chrono>
+
 namespace vantrel {
 
 using activity::SetShown;
@@ -42,21 +44,16 @@ std::string ThaiDigits(int value)
     return out;
 }
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int MonthLength(int year, int month)
+// The number of days of a month of the Gregorian calendar, leap years included.
+int MonthLength(std::chrono::year_month month)
 {
-    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : lengths[month - 1];
+    return static_cast<int>(static_cast<unsigned>((month / std::chrono::last).day()));
 }
 
-// The weekday of a Gregorian date, 0 for Sunday.
-int Weekday(int year, int month, int day)
+// The weekday of the month's first day, 0 for Sunday.
+int FirstWeekday(std::chrono::year_month month)
 {
-    static constexpr int shift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3)
-        --year;
-    return (year + year / 4 - year / 100 + year / 400 + shift[month - 1] + day) % 7;
+    return static_cast<int>(std::chrono::weekday(std::chrono::sys_days(month / 1)).c_encoding());
 }
 
 std::vector<MonthRow> BuildTable()
@@ -71,8 +68,10 @@ std::vector<MonthRow> BuildTable()
         for (const auto& irregular : kIrregular)
             if (irregular.row == m)
                 row.thai = irregular.thai ? std::string(irregular.thai) : irregular.prefix + row.thai;
-        row.length = MonthLength(year, month);
-        row.page = kPageOfWeekday[Weekday(year, month, 1)];
+        const std::chrono::year_month calendarMonth{std::chrono::year(year),
+                                                    std::chrono::month(static_cast<unsigned>(month))};
+        row.length = MonthLength(calendarMonth);
+        row.page = kPageOfWeekday[FirstWeekday(calendarMonth)];
         for (int i = 0; i < 3; ++i)
             row.labels[i] = row.length >= 29 + i ? std::to_string(29 + i) : "";
         rows.push_back(std::move(row));
@@ -88,11 +87,6 @@ const MonthRow& MonthTable(int m)
     if (m < kFirstRow || m > kLastRow)
         throw std::out_of_range("no month row " + std::to_string(m));
     return rows[m - 1];
-}
-
-std::string DayHandlerName(const DayPage& page, int day)
-{
-    return std::string(page.lateprefix && day >= 30 ? page.lateprefix : page.prefix) + std::to_string(day);
 }
 
 } // namespace calendar
@@ -295,9 +289,7 @@ void ScriptYear63JtoMay::Describe(engine::TypeBuilder<ScriptYear63JtoMay>& t)
         .Op("Resetcalendar", &S::Resetcalendar)
         .Op("SumDays", &S::SumDays);
     for (const calendar::DayPage& page : kOwnPages)
-        for (int day = 1; day <= kDays; ++day)
-            t.OpCall(calendar::DayHandlerName(page, day),
-                     [&page, day](S& self) { self.ToggleDay(page, day); });
+        calendar::DayHandlers(t, page, [](S& self, const calendar::DayPage& p, int day) { self.ToggleDay(p, day); });
 }
 
 VANTREL_COMPONENT(ScriptYear63JtoMay)

@@ -41,7 +41,22 @@ struct DayPage {
     bool alsoFebruary; // days 1 to 29 also toggle their IMGDAY2 entries
 };
 
-std::string DayHandlerName(const DayPage& page, int day);
+// Registers a page's handlers of days 1 to 31 on a component type, each named after the page's
+// prefix and its day ("M1" to "M31"; "F1" to "F29", then "May30" and "May31"); `toggle` runs the
+// handler of a day on the component.
+template <typename T, typename Toggle>
+void DayHandlers(engine::TypeBuilder<T>& t, const DayPage& page, Toggle toggle)
+{
+    constexpr int kLastDay = 31;
+    constexpr int kFirstLateDay = 30;
+    auto handler = [&page, toggle](T& self, int day) { toggle(self, page, day); };
+    if (page.lateprefix) {
+        t.OpRange(page.prefix, 1, kFirstLateDay - 1, handler);
+        t.OpRange(page.lateprefix, kFirstLateDay, kLastDay, handler);
+    } else {
+        t.OpRange(page.prefix, 1, kLastDay, handler);
+    }
+}
 
 } // namespace calendar
 

@@ -19,9 +19,9 @@ void ScriptYear63JuneTo::Describe(engine::TypeBuilder<ScriptYear63JuneTo>& t)
 {
     t.Field("JTM", &ScriptYear63JuneTo::JTM);
     for (const calendar::DayPage& page : kCompanionPages)
-        for (int day = 1; day <= 31; ++day)
-            t.OpCall(calendar::DayHandlerName(page, day),
-                     [&page, day](ScriptYear63JuneTo& self) { self.JTM->ToggleDay(page, day); });
+        calendar::DayHandlers(t, page, [](ScriptYear63JuneTo& self, const calendar::DayPage& p, int day) {
+            self.JTM->ToggleDay(p, day);
+        });
 }
 
 VANTREL_COMPONENT(ScriptYear63JuneTo)

@@ -1,6 +1,8 @@
 #include "activities/lessons/ScriptAnswerBtn.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "activities/Verdict.hpp"
+#include "platform/core/numbered.hpp"
 
 #include <string>
 
@@ -73,19 +75,14 @@ void ScriptAnswerBtn::Start()
 
 void ScriptAnswerBtn::GetName()
 {
-    for (size_t pair = 0; pair < 2; ++pair) {
-        const std::string number = std::to_string(pair + 1);
-        Slot(BoxChoiA, pair) = engine::GameObject::Find("ChoiA (" + number + ")");
-        Slot(BoxChoiB, pair) = engine::GameObject::Find("ChoiB (" + number + ")");
-    }
+    engine::FindNumbered(BoxChoiA, "ChoiA", 1, 2, engine::NumberedSlots::FromZero);
+    engine::FindNumbered(BoxChoiB, "ChoiB", 1, 2, engine::NumberedSlots::FromZero);
     for (size_t pair = 0; pair < 2; ++pair) {
         SetShown(BoxChoiA, pair, false);
         SetShown(BoxChoiB, pair, false);
     }
     // Slot 0 is no cell of its own: it holds cell 1 again.
-    Slot(Btn, 0) = engine::GameObject::Find("Image (1)");
-    for (int cell = 1; cell <= kCells; ++cell)
-        Slot(Btn, cell) = engine::GameObject::Find("Image (" + std::to_string(cell) + ")");
+    engine::FindNumbered(Btn, "Image", 1, kCells, engine::NumberedSlots::ByNumber);
     for (size_t slot = 0; slot <= kCells; ++slot) {
         Slot(BtnImg, slot) = Btn[slot]->GetComponent<engine::Image>();
         Slot(BtnScript, slot) = Btn[slot]->GetComponent<engine::Button>();
@@ -172,8 +169,7 @@ void ScriptAnswerBtn::SendBtn()
         CanvasPoint->SetActive(true);
         BtnClearlock->SetActive(false);
         Point->text = "ได้คะแนนทั้งหมด " + std::to_string(PointStudent) + " คะแนน";
-        Right->SetActive(PointStudent == 3);
-        Wrong->SetActive(PointStudent != 3);
+        activity::ShowVerdict({Right, Wrong, activity::PanelOrder::SuccessFirst}, PointStudent == 3);
         AnswerPoint = 0;
         resetBtn();
         Quest = 0;
@@ -230,8 +226,7 @@ void ScriptAnswerBtn::Describe(engine::TypeBuilder<ScriptAnswerBtn>& t)
         .Op("ChoiB2", &ScriptAnswerBtn::ChoiB2)
         .Op("SendBtn", &ScriptAnswerBtn::SendBtn)
         .Op("ClosePoint", &ScriptAnswerBtn::ClosePoint);
-    for (int cell = 1; cell <= kCells; ++cell)
-        t.OpCall("plusbtn" + std::to_string(cell), [cell](ScriptAnswerBtn& self) { self.plusbtn(cell); });
+    t.OpRange("plusbtn", 1, kCells, &ScriptAnswerBtn::plusbtn);
 }
 
 VANTREL_COMPONENT(ScriptAnswerBtn)

@@ -26,6 +26,21 @@ void Animation::Describe(TypeBuilder<Animation>& t)
     t.Field("clip", &Animation::clip)
         .Field("clips", &Animation::clips)
         .Field("playAutomatically", &Animation::playAutomatically)
+        // Each state's time and speed by its clip's name, for checks of where an animation stands.
+        .Property("stateTimes",
+                  [](const Animation& self) {
+                      std::map<std::string, double> times;
+                      for (const AnimationState* state : self.states())
+                          times[state->name()] = state->time();
+                      return times;
+                  })
+        .Property("stateSpeeds",
+                  [](const Animation& self) {
+                      std::map<std::string, float> speeds;
+                      for (const AnimationState* state : self.states())
+                          speeds[state->name()] = state->speed;
+                      return speeds;
+                  })
         .Op("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
         .Op("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
 }
@@ -71,6 +86,15 @@ std::vector<AnimationState*> Animation::states()
 {
     SyncStates();
     std::vector<AnimationState*> out;
+    for (const auto& s : states_)
+        out.push_back(s.get());
+    return out;
+}
+
+std::vector<const AnimationState*> Animation::states() const
+{
+    SyncStates();
+    std::vector<const AnimationState*> out;
     for (const auto& s : states_)
         out.push_back(s.get());
     return out;

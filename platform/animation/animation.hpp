@@ -69,6 +69,7 @@ public:
     AnimationState* GetState(const std::string& name);
     AnimationState* operator[](const std::string& name) { return GetState(name); }
     std::vector<AnimationState*> states();
+    std::vector<const AnimationState*> states() const;
 
     // The default clip plays when the component is enabled on an active object and nothing plays.
     void OnEnable() override;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -234,6 +235,28 @@ struct FieldCodec<std::vector<T>> {
         Json out = Json::array();
         for (const auto& e : v)
             out.push_back(FieldCodec<T>::Write(e, ctx));
+        return out;
+    }
+};
+
+// Values by name: a JSON object. Names are kept in their sorted order.
+template <typename T>
+struct FieldCodec<std::map<std::string, T>> {
+    static Result<void> Read(const Json& v, std::map<std::string, T>& out, ReadContext& ctx)
+    {
+        if (!v.is_object())
+            return ctx.Fail("expected an object of values by name");
+        out.clear();
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (auto r = FieldCodec<T>::Read(it.value(), out[it.key()], ctx); !r)
+                return r;
+        return {};
+    }
+    static Json Write(const std::map<std::string, T>& v, WriteContext& ctx)
+    {
+        Json out = Json::object();
+        for (const auto& [name, value] : v)
+            out[name] = FieldCodec<T>::Write(value, ctx);
         return out;
     }
 };

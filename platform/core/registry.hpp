@@ -220,6 +220,27 @@ public:
         return *this;
     }
 
+    // A numbered family of operations without parameters, `prefix` followed by each number from
+    // `first` to `last` in decimal ("plusbtn1" to "plusbtn16"), each calling `fn` with its number.
+    // The family is written once, so no member of it can be missed or named twice by hand.
+    template <typename R, typename C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& OpRange(const std::string& prefix, int first, int last, R (C::*fn)(int))
+    {
+        return OpRange(prefix, first, last, [fn](T& self, int number) { (static_cast<C&>(self).*fn)(number); });
+    }
+
+    // The same with a callable on the component and the number, for families that also carry data
+    // of their own (a page of day handlers).
+    template <typename F>
+        requires std::is_invocable_v<const F&, T&, int>
+    TypeBuilder& OpRange(const std::string& prefix, int first, int last, F fn)
+    {
+        for (int number = first; number <= last; ++number)
+            AddOp<void, T>(prefix + std::to_string(number), [fn, number](T& self) { fn(self, number); });
+        return *this;
+    }
+
 private:
     template <typename R, typename C, typename... A, typename F>
     void AddOp(std::string name, F fn)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -68,6 +69,25 @@ std::string FloatText(float value)
 }
 
 long long RoundHalfAway(double value) { return static_cast<long long>(std::llround(value)); }
+
+long long RoundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is exactly representable; every double at or beyond it lies outside the result's range.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (value >= kLimit)
+        return std::numeric_limits<long long>::max();
+    if (value < -kLimit)
+        return std::numeric_limits<long long>::min();
+    // Doubles of 2^52 and more are whole already, so the difference below is exact everywhere.
+    double below = std::floor(value);
+    double rest = value - below;
+    long long whole = static_cast<long long>(below);
+    if (rest > 0.5 || (rest == 0.5 && whole % 2 != 0))
+        ++whole;
+    return whole;
+}
 
 std::string FormatFixed(double value, int decimals)
 {
@@ -154,6 +174,14 @@ int Random::Range(int minInclusive, int maxExclusive)
     if (maxExclusive <= minInclusive)
         return minInclusive;
     std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+    return d(Generator());
+}
+
+std::int64_t Random::Range64(std::int64_t minInclusive, std::int64_t maxExclusive)
+{
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
+    std::uniform_int_distribution<std::int64_t> d(minInclusive, maxExclusive - 1);
     return d(Generator());
 }
 

@@ -64,6 +64,10 @@ std::string FormatGrouped(double value);
 std::string FormatMinDigits(long long value, int digits);
 // Nearest whole number, half away from zero.
 long long RoundHalfAway(double value);
+// Nearest whole number, a half to the even neighbour (0.5 gives 0, 1.5 and 2.5 give 2, -2.5
+// gives -2). Independent of the floating-point rounding mode; NaN gives 0, and values beyond the
+// range of the result give its nearest end.
+long long RoundHalfEven(double value);
 
 std::vector<std::string> Split(std::string_view text, char separator);
 std::string Trim(std::string_view text);
@@ -76,6 +80,10 @@ public:
     static void Seed(uint64_t seed);
     // Uniform integer in [minInclusive, maxExclusive); min when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
+    // The same over 64-bit bounds, for a range given by 32-bit ends with an exclusive upper bound
+    // one past the greatest (`Range64(a, std::int64_t{b} + 1)`), which the 32-bit form cannot hold
+    // when b is the greatest int. Every value of the 64-bit range is allowed at both ends.
+    static std::int64_t Range64(std::int64_t minInclusive, std::int64_t maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);
     static std::mt19937_64& Generator();

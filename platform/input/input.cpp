@@ -29,6 +29,11 @@ bool Input::GetKeyDown(std::string_view key) { return Current().down.count(std::
 bool Input::GetKey(std::string_view key) { return Current().held.count(std::string(key)) > 0; }
 bool Input::GetKeyUp(std::string_view key) { return Current().up.count(std::string(key)) > 0; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && Current().mouseDown[b]; }
+bool Input::anyKeyDown()
+{
+    const Input& input = Current();
+    return !input.down.empty() || input.mouseDown[0] || input.mouseDown[1] || input.mouseDown[2];
+}
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && Current().mouseHeld[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && Current().mouseUp[b]; }
 Vec3 Input::mousePosition() { return {Current().mouse.x, Current().mouse.y, 0}; }

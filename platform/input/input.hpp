@@ -37,6 +37,9 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyUp(std::string_view key);
     static bool GetMouseButtonDown(int button);
+    // Whether any key or any mouse button went down in this frame (finger 0's first frame presses
+    // mouse button 0, so a touch that begins counts too).
+    static bool anyKeyDown();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vec3 mousePosition();

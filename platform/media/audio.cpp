@@ -59,6 +59,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t)
         .Property("isPaused", &AudioSource::isPaused)
         .Property("time", &AudioSource::time)
         .Property("oneShotsPlaying", &AudioSource::oneShotsPlaying)
+        .Property("playCount", &AudioSource::playCount)
         .Op("Play", &AudioSource::Play)
         .Op("PlayOneShot", static_cast<void (AudioSource::*)(const AudioClip*)>(&AudioSource::PlayOneShot))
         .Op("Stop", &AudioSource::Stop)
@@ -93,6 +94,8 @@ void AudioSource::Play()
     paused_ = false;
     held_ = false;
     playing_ = clip != nullptr;
+    if (playing_)
+        ++playCount_;
 }
 
 void AudioSource::PlayOneShot(const AudioClip* shot)

@@ -73,6 +73,10 @@ public:
     // Moves the position within the clip (clamped to its length).
     void SetTime(float seconds);
 
+    // How many times the source started its clip: each Play with a clip (playing on being enabled
+    // included). A copy of the source starts at 0.
+    int playCount() const { return playCount_; }
+
     // The one-shots still sounding.
     int oneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
 
@@ -99,6 +103,7 @@ private:
     bool playing_ = false;
     bool paused_ = false; // the clip was paused while playing
     bool held_ = false;   // the source is paused: neither the clip nor the one-shots advance
+    int playCount_ = 0;
     std::vector<OneShot> oneShots_;
     std::vector<AudioCall> calls_;
 };

@@ -20,7 +20,15 @@ void Camera::Describe(TypeBuilder<Camera>& t)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("rect", &Camera::rect)
-        .Field("targetTexture", &Camera::targetTexture);
+        .Field("targetTexture", &Camera::targetTexture)
+        // The target texture's width and height in pixels ((0, 0) without one); asking draws nothing.
+        .Property("targetTextureSize",
+                  [](const Camera& self) {
+                      const auto& target = self.targetTexture;
+                      return target ? Vec2{static_cast<float>(target->targetWidth()),
+                                           static_cast<float>(target->targetHeight())}
+                                    : Vec2{};
+                  });
 }
 
 std::vector<Camera*>& Camera::Created()

@@ -3,6 +3,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/render_texture.hpp"
 #include "platform/render/texture.hpp"
 
 #include <algorithm>
@@ -55,6 +56,11 @@ void Image::Describe(TypeBuilder<Image>& t)
         // "type" names the component itself in scene data, so the image type is "imageType" there.
         .Field("imageType", &Image::type)
         .Field("preserveAspect", &Image::preserveAspect)
+        // The shown picture's name, also for a picture made while running, which has no path.
+        .Property("spriteName",
+                  [](const Image& self) {
+                      return self.sprite ? std::optional<std::string>(self.sprite->name) : std::nullopt;
+                  })
         .Op("SetNativeSize", &Image::SetNativeSize);
 }
 
@@ -64,7 +70,20 @@ void Image::SetNativeSize()
         transform().sizeDelta = {static_cast<float>(picture->width()), static_cast<float>(picture->height())};
 }
 
-void RawImage::Describe(TypeBuilder<RawImage>& t) { t.Base<Graphic>().Field("texture", &RawImage::texture); }
+void RawImage::Describe(TypeBuilder<RawImage>& t)
+{
+    t.Base<Graphic>()
+        .Field("texture", &RawImage::texture)
+        // The texture's width and height in pixels ((0, 0) without one). A render texture's size is
+        // its target's, so asking draws nothing.
+        .Property("textureSize", [](const RawImage& self) {
+            if (const auto* target = dynamic_cast<const RenderTexture*>(self.texture.get()))
+                return Vec2{static_cast<float>(target->targetWidth()), static_cast<float>(target->targetHeight())};
+            if (const auto* picture = dynamic_cast<const Texture2D*>(self.texture.get()))
+                return Vec2{static_cast<float>(picture->width()), static_cast<float>(picture->height())};
+            return Vec2{};
+        });
+}
 
 void Selectable::Describe(TypeBuilder<Selectable>& t) { t.Field("interactable", &Selectable::interactable); }
 
@@ -124,6 +143,43 @@ void Slider::SetValue(float v)
         return;
     value = v;
     onValueChanged.Invoke(Value{v});
+}
+
+void Scrollbar::Describe(TypeBuilder<Scrollbar>& t)
+{
+    t.Base<Selectable>()
+        .Field("direction", &Scrollbar::direction)
+        .Field("value", &Scrollbar::value)
+        .Field("size", &Scrollbar::size)
+        .Field("numberOfSteps", &Scrollbar::numberOfSteps)
+        .Field("onValueChanged", &Scrollbar::onValueChanged);
+}
+
+float Scrollbar::Fit(float v) const
+{
+    // NaN is no place on the track; it leaves the value at the start.
+    v = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+    if (numberOfSteps > 1) {
+        const float steps = static_cast<float>(numberOfSteps - 1);
+        v = std::round(v * steps) / steps;
+    }
+    return v;
+}
+
+void Scrollbar::SetValue(float v)
+{
+    v = Fit(v);
+    if (v == value)
+        return;
+    value = v;
+    onValueChanged.Invoke(Value{v});
+}
+
+void Scrollbar::SetValueWithoutNotify(float v) { value = Fit(v); }
+
+void EventTrigger::Describe(TypeBuilder<EventTrigger>& t)
+{
+    t.Field("onPointerDown", &EventTrigger::onPointerDown).Field("onPointerUp", &EventTrigger::onPointerUp);
 }
 
 void InputField::Describe(TypeBuilder<InputField>& t)
@@ -220,6 +276,8 @@ VANTREL_COMPONENT(Selectable)
 VANTREL_COMPONENT(Button)
 VANTREL_COMPONENT(Toggle)
 VANTREL_COMPONENT(Slider)
+VANTREL_COMPONENT(Scrollbar)
+VANTREL_COMPONENT(EventTrigger)
 VANTREL_COMPONENT(InputField)
 VANTREL_COMPONENT(Dropdown)
 

@@ -147,6 +147,42 @@ public:
     void SetValue(float v);
 };
 
+// A scroll bar: a value from 0 to 1 (with `numberOfSteps` above 1, only that many evenly spaced
+// values) and the handle's size as a share of the track. Content and the runner set the value; the
+// pointer does not drag the handle. A scroll view does not follow it by itself: content binds the
+// value-changed event where a list should follow.
+class Scrollbar : public Selectable {
+public:
+    static void Describe(TypeBuilder<Scrollbar>& t);
+    // 0 left to right, 1 right to left, 2 bottom to top, 3 top to bottom.
+    int direction = 0;
+    float value = 0;
+    float size = 0.2f;
+    int numberOfSteps = 0;
+    Event onValueChanged;
+    // Sets the value, kept within 0 to 1 and on a step; the event fires only on a change.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+
+private:
+    float Fit(float v) const;
+};
+
+// Presses and releases of the pointer on a UI object, bound to operations: a hold button raises a
+// request when it is pressed and drops it when it is let go. The release goes to the object that
+// took the press, also when the pointer left it meanwhile, and a drag that moves to another object
+// ends the press there (pointer.hpp), so every press is followed by one release. Like every control,
+// the object is hit through a graphic that takes rays.
+class EventTrigger : public Component, public PointerDownHandler, public PointerUpHandler {
+public:
+    static void Describe(TypeBuilder<EventTrigger>& t);
+    Event onPointerDown;
+    Event onPointerUp;
+
+    void OnPointerDown(PointerEventData&) override { onPointerDown.Invoke(); }
+    void OnPointerUp(PointerEventData&) override { onPointerUp.Invoke(); }
+};
+
 class InputField : public Selectable {
 public:
     static void Describe(TypeBuilder<InputField>& t);

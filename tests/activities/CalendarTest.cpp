@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace testing_support::scene;
 using vantrel::ScriptYear63JtoMay;
 
@@ -299,4 +301,30 @@ TEST_F(CalendarTest, the_hubs_close_takes_the_calendar_back_to_january_2017_on_i
     EXPECT_EQ(ShownMarkers(), 0);
     EXPECT_EQ(Cal().Days[4], 0);
     EXPECT_EQ(Result(), "99");
+}
+
+TEST_F(CalendarTest, each_component_carries_exactly_the_day_handlers_of_its_pages)
+{
+    Start();
+    auto names = [](const engine::Component& c) {
+        std::set<std::string> out;
+        for (const auto& op : c.typeInfo()->ops)
+            out.insert(op.name);
+        return out;
+    };
+    auto days = [](const std::string& prefix, int first, int last) {
+        std::set<std::string> out;
+        for (int d = first; d <= last; ++d)
+            out.insert(prefix + std::to_string(d));
+        return out;
+    };
+    std::set<std::string> own = {"ResetDays", "NextMonths", "BackMonths", "Resetcalendar", "SumDays"};
+    for (const auto& family : {days("M", 1, 31), days("A", 1, 31), days("F", 1, 29), days("May", 30, 31),
+                               days("J", 1, 31)})
+        own.insert(family.begin(), family.end());
+    std::set<std::string> companion;
+    for (const auto& family : {days("June", 1, 31), days("Ag", 1, 31), days("Sep", 1, 31), days("O", 1, 31)})
+        companion.insert(family.begin(), family.end());
+    EXPECT_EQ(names(Cal()), own);
+    EXPECT_EQ(names(*Cal().GetComponent<vantrel::ScriptYear63JuneTo>()), companion);
 }

@@ -3,6 +3,7 @@
 #include "AnimationTestSupport.hpp"
 
 #include <gtest/gtest.h>
+#include "platform/core/registry.hpp"
 
 using namespace engine;
 using animation_test::AnimationFixture;
@@ -107,3 +108,18 @@ TEST_F(AnimationFixture, PlayAutomaticallyStartsTheDefaultClipWhenTheComponentIs
 }
 
 } // namespace
+
+TEST_F(LegacyAnimationTest, EachStateReadsItsTimeAndSpeedByClipName)
+{
+    animation->GetState("Open")->SetTime(0.1);
+    animation->GetState("Spin")->speed = 0;
+    animation->GetState("Close")->speed = -1.5f;
+    auto times = ReadMemberValue(*animation, "stateTimes");
+    auto speeds = ReadMemberValue(*animation, "stateSpeeds");
+    ASSERT_TRUE(times.ok() && speeds.ok());
+    EXPECT_EQ(*speeds, Json::parse(R"({"Open": 1, "Spin": 0, "Close": -1.5})"));
+    ASSERT_TRUE(times->contains("Open"));
+    EXPECT_NEAR((*times)["Open"].get<double>(), 0.1, 1e-9);
+    EXPECT_EQ((*times)["Spin"], 0);
+    EXPECT_EQ(times->size(), 3u);
+}

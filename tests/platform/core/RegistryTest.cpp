@@ -84,6 +84,21 @@ public:
 };
 VANTREL_COMPONENT(Keypad)
 
+// Numbered families: cells 9 to 11 by a member, and a page of days carrying a datum of its own.
+class Grid : public Component {
+public:
+    static void Describe(TypeBuilder<Grid>& t)
+    {
+        t.OpRange("cell", 9, 11, &Grid::Tap);
+        t.OpRange("May", 30, 31, [](Grid& self, int day) { self.tapped.push_back(100 + day); });
+        // An empty family registers nothing.
+        t.OpRange("none", 2, 1, &Grid::Tap);
+    }
+    void Tap(int number) { tapped.push_back(number); }
+    std::vector<int> tapped;
+};
+VANTREL_COMPONENT(Grid)
+
 std::vector<std::unique_ptr<GameObject>> Build(const std::string& text)
 {
     auto built = BuildObjects(Json::parse(text), "test", nullptr);
@@ -194,4 +209,22 @@ TEST(Registry, operations_registered_from_a_loop_run_with_their_own_datum_and_ig
     ASSERT_TRUE(CallOperation(*pad, "Key1", {std::string("ignored")}).ok());
     EXPECT_FALSE(CallOperation(*pad, "Key4", {}).ok());
     EXPECT_EQ(pad->pressed, (std::vector<int>{3, 1}));
+}
+
+TEST(Registry, a_numbered_family_names_each_member_after_its_number_and_passes_that_number)
+{
+    GameObject object("Grid");
+    auto* grid = object.AddComponent<Grid>();
+    for (const char* name : {"cell11", "cell9", "cell10", "May31", "May30"})
+        ASSERT_TRUE(CallOperation(*grid, name, {}).ok()) << name;
+    EXPECT_EQ(grid->tapped, (std::vector<int>{11, 9, 10, 131, 130}));
+    // Only the members from first to last exist, each once, written in plain decimal.
+    for (const char* missing : {"cell8", "cell12", "cell09", "cell", "May29", "none1", "none2"})
+        EXPECT_FALSE(CallOperation(*grid, missing, {}).ok()) << missing;
+    const TypeInfo* type = Registry::Instance().Find<Grid>();
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> names;
+    for (const auto& op : type->ops)
+        names.push_back(op.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"cell9", "cell10", "cell11", "May30", "May31"}));
 }

@@ -63,3 +63,29 @@ TEST_F(InputTest, finger_zero_drives_the_mouse_and_its_disappearance_releases_it
     ASSERT_TRUE(engine.Step().ok());
     EXPECT_FALSE(input.mouseUp[0]) << "an ended finger releases once";
 }
+
+TEST_F(InputTest, any_key_down_holds_in_the_frame_a_key_or_a_button_or_finger_zero_went_down)
+{
+    Engine engine;
+    std::vector<bool> seen;
+    class AnyWatcher : public Component {
+    public:
+        std::vector<bool>* seen = nullptr;
+        void Update() override { seen->push_back(Input::anyKeyDown()); }
+    };
+    engine.CreateGameObject("W")->AddComponent<AnyWatcher>()->seen = &seen;
+    auto& input = engine.input();
+    ASSERT_TRUE(engine.Step().ok());                // nothing
+    input.QueueKeyDown("S");
+    ASSERT_TRUE(engine.RunFrames(2).ok());          // down, then held
+    input.QueueKeyUp("S");
+    ASSERT_TRUE(engine.Step().ok());                // released
+    input.QueueMouse(1, true, {3, 3});
+    ASSERT_TRUE(engine.RunFrames(2).ok());          // the right button down, then held
+    input.QueueMouse(1, false, {3, 3});
+    input.QueueTouches({{0, {40, 50}, {}, TouchPhase::Began}});
+    ASSERT_TRUE(engine.Step().ok());                // finger 0 presses the mouse
+    input.QueueTouches({{0, {40, 50}, {}, TouchPhase::Stationary}});
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, false, true, false, true, false}));
+}

@@ -308,3 +308,24 @@ TEST_F(AudioSourceTest, ClocksAdvanceAfterThePerFrameHooksAndBeforeTheLateOnes)
 }
 
 } // namespace
+
+TEST_F(AudioSourceTest, ItCountsTheTimesItStartedItsClip)
+{
+    auto count = [&] { return ReadMember(*source, "playCount").value(); };
+    EXPECT_EQ(count(), "0");
+    source->Play();
+    source->Play(); // again while playing: a second start
+    source->Pause();
+    source->UnPause(); // going on is no start
+    source->PlayOneShot(source->clip);
+    EXPECT_EQ(count(), "2");
+    auto clip = source->clip;
+    source->clip = nullptr;
+    source->Play(); // without a clip nothing starts
+    EXPECT_EQ(count(), "2");
+    source->clip = clip;
+    // Playing on being enabled is a start too.
+    source->gameObject().SetActive(false);
+    source->gameObject().SetActive(true);
+    EXPECT_EQ(count(), "3");
+}

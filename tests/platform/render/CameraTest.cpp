@@ -6,6 +6,7 @@
 #include "platform/core/text.hpp"
 
 #include <gtest/gtest.h>
+#include "platform/core/registry.hpp"
 
 using namespace engine;
 
@@ -273,3 +274,18 @@ TEST(Camera, ScaleOfTheCameraObjectDoesNotChangeItsView)
 }
 
 } // namespace
+
+TEST(Camera, ItsTargetTextureSizeReadsWithoutDrawing)
+{
+    Engine engine;
+    auto* camera = engine.CreateGameObject("Shape")->AddComponent<Camera>();
+    auto size = [&] {
+        auto value = ReadMemberValue(*camera, "targetTextureSize");
+        EXPECT_TRUE(value.ok());
+        return value.ok() ? *value : Json();
+    };
+    EXPECT_EQ(size(), Json::parse("[0, 0]"));
+    camera->targetTexture = std::make_shared<RenderTexture>(1080, 1920);
+    EXPECT_EQ(size(), Json::parse("[1080, 1920]"));
+    EXPECT_EQ(camera->targetTexture->drawnFrame, 0) << "asking for the size draws nothing";
+}

@@ -111,3 +111,30 @@ TEST(Renderer, ScenesNameMaterialsByFileOrInline)
 }
 
 } // namespace
+
+TEST_F(RendererTest, a_renderer_reads_as_the_colour_and_texture_it_draws_in)
+{
+    auto* renderer = engine_.CreateGameObject("Face")->AddComponent<MeshRenderer>();
+    auto read = [&](const char* name) {
+        auto value = ReadMemberValue(*renderer, name);
+        EXPECT_TRUE(value.ok()) << name;
+        return value.ok() ? *value : Json();
+    };
+    // Without a material: white, and no texture.
+    EXPECT_EQ(read("color"), Json::parse("[1, 1, 1, 1]"));
+    EXPECT_TRUE(read("mainTexture").is_null());
+
+    auto shared = std::make_shared<Material>();
+    shared->color = {0.25f, 0.5f, 0.75f, 1};
+    shared->mainTexture = std::make_shared<Texture2D>(2, 2);
+    shared->mainTexture->path = "textures/paper.png";
+    renderer->SetSharedMaterial(shared);
+    EXPECT_EQ(read("color"), Json::parse("[0.25, 0.5, 0.75, 1]"));
+    EXPECT_EQ(read("mainTexture"), "textures/paper.png");
+    EXPECT_FALSE(renderer->hasMaterialInstance()) << "reading makes no instance";
+
+    // A change through the renderer's own material is what reads.
+    renderer->material()->color = {1, 0, 0, 1};
+    EXPECT_EQ(read("color"), Json::parse("[1, 0, 0, 1]"));
+    EXPECT_FLOAT_EQ(shared->color.r, 0.25f);
+}

@@ -2,6 +2,7 @@
 // click, enter, exit and drag events with their bubbling.
 
 #include "platform/ui/pointer.hpp"
+#include "platform/bundle/policy.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/ui.hpp"
@@ -244,4 +245,71 @@ TEST_F(PointerTest, a_drag_begins_past_the_threshold_and_takes_the_press_from_an
     EXPECT_EQ(journal, (std::vector<std::string>{"Entry.Down", "List.BeginDrag", "Entry.Up", "List.Drag 10",
                                                  "List.Drag 24", "List.EndDrag"}))
         << "no drag without movement, no click after a drag, and the entry's release came with the drag";
+}
+
+TEST_F(PointerTest, a_hold_button_hears_its_press_at_once_and_one_release_however_the_pointer_leaves_it)
+{
+    auto* canvas = AddCanvas("Canvas");
+    auto* hold = AddRect("Hold", canvas, {0, 0}, {200, 100})->AddComponent<EventTrigger>();
+    // A second hold button inside a list that takes drags.
+    auto* list = AddRect("List", canvas, {0, -500}, {600, 300});
+    list->AddComponent<DragRecorder>();
+    auto* inList = AddRect("InList", list, {0, 0}, {200, 100})->AddComponent<EventTrigger>();
+    std::vector<std::string> heard;
+    hold->onPointerDown.AddListener([&](const Value&) { heard.push_back("down"); });
+    hold->onPointerUp.AddListener([&](const Value&) { heard.push_back("up"); });
+    inList->onPointerDown.AddListener([&](const Value&) { heard.push_back("list down"); });
+    inList->onPointerUp.AddListener([&](const Value&) { heard.push_back("list up"); });
+
+    // Held for frames, released where it was pressed.
+    Down(kCentre);
+    Step();
+    EXPECT_EQ(heard, std::vector<std::string>{"down"}) << "the press is heard in its own frame";
+    Step();
+    Step();
+    EXPECT_EQ(heard.size(), 1u) << "holding adds nothing";
+    Up(kCentre);
+    Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+
+    // Pressed, moved off the button and let go elsewhere: the release still reaches it.
+    heard.clear();
+    Down(kCentre);
+    Step();
+    Move({900, 1800});
+    Step();
+    Up({900, 1800});
+    Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+
+    // A press elsewhere that is let go over the button is no press of the button.
+    heard.clear();
+    Down({900, 1800});
+    Step();
+    Move(kCentre);
+    Step();
+    Up(kCentre);
+    Step();
+    EXPECT_TRUE(heard.empty());
+
+    // A drag of the list that holds the button ends the press as the drag begins, once.
+    const Vec2 inListCentre{540, 460};
+    Down(inListCentre);
+    Step();
+    Move(inListCentre + Vec2{0, 40});
+    Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"list down", "list up"}));
+    Up(inListCentre + Vec2{0, 40});
+    Step();
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(PointerTest, a_hold_button_is_allowed_in_content_and_binds_its_press_and_release_by_name)
+{
+    const TypeInfo* type = Registry::Instance().Find("EventTrigger");
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(type->FindField("onPointerDown"), nullptr);
+    EXPECT_NE(type->FindField("onPointerUp"), nullptr);
+    EXPECT_TRUE(AllowedInBundles(*type));
+    EXPECT_TRUE(AllowedInBundles(*Registry::Instance().Find("Scrollbar")));
 }
