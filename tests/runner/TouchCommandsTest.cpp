@@ -227,15 +227,15 @@ TEST_F(TouchCommandsTest, bad_touch_arguments_are_usage_errors)
         const char* script;
         const char* message;
     } cases[] = {
-        {"drag 0 0 1 1 0\n", "-:1: drag: expected at least 1 frame, got 0"},
-        {"pinch 1 1 -5 5 2\n", "-:1: pinch: finger distances must not be negative"},
-        {"tap 1 nan\n", "-:1: tap: expected a finite number, got 'nan'"},
-        {"tap 1\n", "-:1: tap: expected 2 argument(s)"},
-        {"tap object\n", "-:1: tap object: expected 1 argument(s)"},
-        {"drag2 0 0 1 1 many\n", "-:1: expected a whole number, got 'many'"},
+        {"drag 0 0 1 1 0\n", "-:1: drag: expected FRAMES to be a whole number of at least 1, got '0'"},
+        {"pinch 1 1 -5 5 2\n", "-:1: pinch: expected D1 to be a finite number of at least 0, got '-5'"},
+        {"tap 1 nan\n", "-:1: tap: expected Y to be a finite number, got 'nan'"},
+        {"tap 1\n", "-:1: tap: expected X Y, got 1 argument"},
+        {"tap object\n", "-:1: tap object: expected PATH [CAMERA], got 0 arguments"},
+        {"drag2 0 0 1 1 many\n", "-:1: drag2: expected FRAMES to be a whole number of at least 1, got 'many'"},
         {"touch 0 flying 1 1\n", "-:1: touch: expected began, moved, stationary, ended or canceled, got 'flying'"},
-        {"touch 0 began 1 1 2\n", "-:1: touch: expected FINGER PHASE X Y [DX DY]"},
-        {"touch -1 began 1 1\n", "-:1: touch: a finger is a whole number from 0, got -1"},
+        {"touch 0 began 1 1 2\n", "-:1: touch: expected FINGER PHASE X Y [DX DY], got 5 arguments"},
+        {"touch -1 began 1 1\n", "-:1: touch: expected FINGER to be a whole number of at least 0, got '-1'"},
     };
     project.Scene("Main", "[]");
     for (const auto& c : cases) {
