@@ -397,6 +397,8 @@ std::string ArgumentList(const Command& command)
 {
     std::string_view usage = command.usage;
     usage.remove_prefix(std::min(usage.size(), command.name.size()));
+    if (usage.empty())
+        return "no arguments";
     return std::string(usage.starts_with(' ') ? usage.substr(1) : usage);
 }
 

@@ -138,6 +138,12 @@ Comparison ComparisonOf(const Arguments& args, std::string_view command)
     return c;
 }
 
+// Members hold floats: a bound written in decimals is met within a float's rounding of the value.
+bool Near(double actual, double want, double tolerance)
+{
+    return std::abs(actual - want) <= tolerance + 1e-6 * std::max(1.0, std::abs(want));
+}
+
 bool Comparison::Holds(const Json& actual) const
 {
     switch (kind) {
@@ -149,11 +155,11 @@ bool Comparison::Holds(const Json& actual) const
         return actual.is_number() && actual.get<double>() > number.get<double>();
     case Kind::Near:
         if (number.is_number())
-            return actual.is_number() && std::abs(actual.get<double>() - number.get<double>()) <= tolerance;
+            return actual.is_number() && Near(actual.get<double>(), number.get<double>(), tolerance);
         if (!actual.is_array() || actual.size() != number.size())
             return false;
         for (size_t i = 0; i < number.size(); ++i)
-            if (!actual[i].is_number() || !(std::abs(actual[i].get<double>() - number[i].get<double>()) <= tolerance))
+            if (!actual[i].is_number() || !Near(actual[i].get<double>(), number[i].get<double>(), tolerance))
                 return false;
         return true;
     }
