@@ -50,6 +50,8 @@ TEST_F(RunnerTest, help_lists_every_command)
                                 "expect enabled PATH COMPONENT true|false", "wait field PATH COMPONENT FIELD VALUE",
                                 "capture FILE", "expect pixel X Y R G B [TOLERANCE]", "expect png FILE WIDTH HEIGHT",
                                 "focus=ok|refuse", "bundle.slice=BYTES", "screen=WIDTHxHEIGHT", "layer.N=NAME",
+                                "expect children PATH COUNT [TEXT]...", "expect no log TEXT [FRAMES]",
+                                "print PATH FIELD", "print time", "within PATH", "end ",
                                 "in the years\n                                         1700 to 2200"})
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
 }
