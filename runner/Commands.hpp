@@ -18,10 +18,26 @@ namespace vantrel::runner {
 
 using Handler = void (*)(Session&, const Arguments&);
 
+// How the last argument of a usage reads.
+enum class Tail {
+    Words, // each argument is one word, as many as the usage names
+    Text,  // the last argument is the rest of the line, blanks kept ("type PATH TEXT")
+};
+
+// The usage is the command's grammar: the run checks every line against it before the handler
+// runs, so that no handler can forget a count or a range. After the name come the arguments:
+//   NAME        one word; names with a range (below) are checked against it
+//   a|b|c       one of these words exactly
+//   [A B]       optional, all of the group or none of it; groups are taken in order
+//   [A]...      (or [A...]) the group repeats any number of times, last in the usage
+// Argument names with a range: N, COUNT, HOLD, INDEX and FINGER are whole numbers from 0; FRAMES,
+// WIDTH and HEIGHT whole numbers from 1; R, G, B and TOLERANCE whole numbers from 0 to 255; X, Y,
+// X1, Y1, X2, Y2, DX and DY finite numbers; D1, D2 and TOL finite numbers from 0. PATH, FROM, TO
+// and PARENT are object paths, which a `within` block prefixes.
 struct Command {
-    std::string_view name;  // one word, or a family and its member ("expect text")
+    std::string_view name;  // one word, or a family and its member ("expect text", "expect no log")
     std::string_view usage; // as the help shows it: "expect text PATH TEXT"
-    size_t arguments;       // words needed after the name; more may follow
+    Tail tail;
     std::string_view help;  // what it does; each "\n" continues the text on the next help line
     Handler run;
 };
@@ -29,9 +45,19 @@ struct Command {
 std::span<const Command> Commands();
 
 // The command a line's words name, and how many words that name takes; none for an unknown
-// command (a usage error with its message is raised for an unknown member of a family). A family's
-// member wins over a one-word command of the family's name ("marker found" over "marker").
+// command (a usage error with its message is raised for an unknown member of a family). The
+// longest name wins: a family's member over a one-word command of the family's name ("marker
+// found" over "marker").
 const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWords);
+
+// Checks the arguments of a line (`words` from index `first` on) against the command's usage: their
+// count, choices and ranges; a usage error otherwise. Gives each argument's name in the usage
+// (the last argument's name for every word of a text tail).
+std::vector<std::string_view> CheckArguments(const Command& command, const std::vector<std::string>& words,
+                                             size_t first);
+
+// Whether an argument of this name in a usage is an object path.
+bool IsObjectPathArgument(std::string_view name);
 
 // The commands part of `vantrel --help`.
 std::string CommandsHelp();
@@ -40,6 +66,8 @@ std::string CommandsHelp();
 void RunFrames(Session&, const Arguments&);
 void RunSeconds(Session&, const Arguments&);
 void RunQuit(Session&, const Arguments&);
+void RunWithin(Session&, const Arguments&);
+void RunEnd(Session&, const Arguments&);
 
 // Widgets and input.
 void RunPress(Session&, const Arguments&);
@@ -57,6 +85,8 @@ void RunMarkerLost(Session&, const Arguments&);
 void RunTap(Session&, const Arguments&);
 void RunTapObject(Session&, const Arguments&);
 void RunDrag(Session&, const Arguments&);
+void RunDragObject(Session&, const Arguments&);
+void RunDragThrough(Session&, const Arguments&);
 void RunDrag2(Session&, const Arguments&);
 void RunPinch(Session&, const Arguments&);
 void RunTouch(Session&, const Arguments&);
@@ -69,6 +99,8 @@ void RunWaitText(Session&, const Arguments&);
 void RunWaitField(Session&, const Arguments&);
 void RunExpectScene(Session&, const Arguments&);
 void RunExpectLog(Session&, const Arguments&);
+void RunExpectNoLog(Session&, const Arguments&);
+void RunExpectChildren(Session&, const Arguments&);
 void RunExpectActive(Session&, const Arguments&);
 void RunExpectInactive(Session&, const Arguments&);
 void RunExpectText(Session&, const Arguments&);
@@ -86,6 +118,8 @@ void RunDump(Session&, const Arguments&);
 void RunScene(Session&, const Arguments&);
 void RunPrefs(Session&, const Arguments&);
 void RunPref(Session&, const Arguments&);
+void RunPrint(Session&, const Arguments&);
+void RunPrintTime(Session&, const Arguments&);
 
 // Pictures of the screen.
 void RunCapture(Session&, const Arguments&);

@@ -54,23 +54,6 @@ void ExpectPixelOf(const char* command, const Texture2D& picture, const std::str
                  std::to_string(got[0]) + " " + std::to_string(got[1]) + " " + std::to_string(got[2]));
 }
 
-// A colour channel or a tolerance: 0..255, as a pixel's channels are.
-int ChannelArgument(const Arguments& args, size_t index, const char* command)
-{
-    int value = args.Int(index);
-    if (value < 0 || value > 255)
-        Usage(std::string(command) + ": expected a whole number from 0 to 255, got " + args[index]);
-    return value;
-}
-
-int CountArgument(const Arguments& args, const char* command)
-{
-    int count = args.Int(0);
-    if (count < 0)
-        Usage(std::string(command) + ": COUNT must be 0 or more");
-    return count;
-}
-
 } // namespace
 
 void RunCapture(Session& session, const Arguments& args)
@@ -91,9 +74,9 @@ void RunCapture(Session& session, const Arguments& args)
 
 void RunExpectPixel(Session& session, const Arguments& args)
 {
-    int want[3] = {ChannelArgument(args, 2, "expect pixel"), ChannelArgument(args, 3, "expect pixel"),
-                   ChannelArgument(args, 4, "expect pixel")};
-    int tolerance = args.size() > 5 ? ChannelArgument(args, 5, "expect pixel") : 0;
+    // The command table has checked the channels and the tolerance (0..255).
+    int want[3] = {args.Int(2), args.Int(3), args.Int(4)};
+    int tolerance = args.size() > 5 ? args.Int(5) : 0;
     ExpectPixelOf("expect pixel", session.engine.renderer().ScreenPixels(), "the screen", args.Int(0), args.Int(1), want, tolerance);
 }
 
@@ -101,8 +84,6 @@ void RunExpectPng(Session& session, const Arguments& args)
 {
     const std::string& file = args[0];
     int width = args.Int(1), height = args.Int(2);
-    if (width < 1 || height < 1)
-        Usage("expect png: a PNG image is at least 1x1 pixels, got " + args[1] + "x" + args[2]);
     auto picture = ReadPng(UnderDataRoot(session, file, "expect png"));
     if (!picture)
         Fail("expected '" + file + "' to be a PNG image: " + picture.error().message);
@@ -114,9 +95,8 @@ void RunExpectPng(Session& session, const Arguments& args)
 void RunExpectPicture(Session& session, const Arguments& args)
 {
     const std::string& file = args[0];
-    int want[3] = {ChannelArgument(args, 3, "expect picture"), ChannelArgument(args, 4, "expect picture"),
-                   ChannelArgument(args, 5, "expect picture")};
-    int tolerance = args.size() > 6 ? ChannelArgument(args, 6, "expect picture") : 0;
+    int want[3] = {args.Int(3), args.Int(4), args.Int(5)};
+    int tolerance = args.size() > 6 ? args.Int(6) : 0;
     auto picture = ReadPng(UnderDataRoot(session, file, "expect picture"));
     if (!picture)
         Fail("expected '" + file + "' to be a PNG image: " + picture.error().message);
@@ -133,7 +113,7 @@ void RunGallery(Session& session, const Arguments&)
 
 void RunExpectGallery(Session& session, const Arguments& args)
 {
-    int want = CountArgument(args, "expect gallery");
+    int want = args.Int(0);
     auto pictures = Gallery::Pictures(session.engine.options().dataRoot / "gallery");
     if (static_cast<int>(pictures.size()) != want) {
         std::string listed;
@@ -154,7 +134,7 @@ void RunShares(Session& session, const Arguments&)
 
 void RunExpectShares(Session& session, const Arguments& args)
 {
-    int want = CountArgument(args, "expect shares");
+    int want = args.Int(0);
     auto shared = ShareSheet::Shared(session.engine.options().dataRoot / "shared");
     if (static_cast<int>(shared.size()) != want)
         Fail("expected " + std::to_string(want) + " shared pictures, found " + std::to_string(shared.size()));

@@ -86,6 +86,113 @@ const GameObject* FirstOffLayer(const GameObject& object, int layer)
     return nullptr;
 }
 
+// What a member's value is compared with: VALUE by the rules of `ValueMatches`, or a comparison
+// "< NUMBER", "> NUMBER" or "~ VALUE TOL" (a number or a list of numbers, within TOL in each element).
+// The words after the member start at argument 3.
+struct Comparison {
+    enum class Kind { Matches, Below, Above, Near } kind = Kind::Matches;
+    std::string want; // the VALUE as written
+    Json number;      // the number or list a comparison reads
+    double tolerance = 0;
+
+    bool Holds(const Json& actual) const;
+    std::string Text() const;
+};
+
+bool AllNumbers(const Json& json)
+{
+    if (json.is_number())
+        return true;
+    if (!json.is_array() || json.empty())
+        return false;
+    return std::all_of(json.begin(), json.end(), [](const Json& each) { return each.is_number(); });
+}
+
+Comparison ComparisonOf(const Arguments& args, std::string_view command)
+{
+    const size_t first = 3;
+    Comparison c;
+    const std::string& word = args[first];
+    const bool named = !args.Quoted(first) && (word == "<" || word == ">" || word == "~");
+    if (!named) {
+        c.want = args.Rest(first);
+        return c;
+    }
+    const std::string cmd(command);
+    const bool near = word == "~";
+    c.kind = near ? Comparison::Kind::Near : word == "<" ? Comparison::Kind::Below : Comparison::Kind::Above;
+    const size_t last = near ? args.size() - 1 : args.size();
+    if (last <= first + 1 || (!near && args.size() != first + 2))
+        Usage(cmd + ": expected " + (near ? "~ VALUE TOL" : word + " NUMBER") + " after the member, got " +
+              std::to_string(args.size() - first) + " words");
+    c.want = args.Between(first + 1, last);
+    c.number = Json::parse(c.want, nullptr, false);
+    if (c.number.is_discarded() || (near ? !AllNumbers(c.number) : !c.number.is_number()))
+        Usage(cmd + ": expected " + (near ? "a number or a list of numbers" : "a number") + " after " + word +
+              ", got '" + c.want + "'");
+    if (near) {
+        c.tolerance = args.Number(last);
+        if (!std::isfinite(c.tolerance) || c.tolerance < 0)
+            Usage(cmd + ": expected TOL to be a finite number of at least 0, got '" + args[last] + "'");
+    }
+    return c;
+}
+
+// Members hold floats: a bound written in decimals is met within a float's rounding of the value.
+bool Near(double actual, double want, double tolerance)
+{
+    return std::abs(actual - want) <= tolerance + 1e-6 * std::max(1.0, std::abs(want));
+}
+
+bool Comparison::Holds(const Json& actual) const
+{
+    switch (kind) {
+    case Kind::Matches:
+        return ValueMatches(actual, want);
+    case Kind::Below:
+        return actual.is_number() && actual.get<double>() < number.get<double>();
+    case Kind::Above:
+        return actual.is_number() && actual.get<double>() > number.get<double>();
+    case Kind::Near:
+        if (number.is_number())
+            return actual.is_number() && Near(actual.get<double>(), number.get<double>(), tolerance);
+        if (!actual.is_array() || actual.size() != number.size())
+            return false;
+        for (size_t i = 0; i < number.size(); ++i)
+            if (!actual[i].is_number() || !Near(actual[i].get<double>(), number[i].get<double>(), tolerance))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+// "below 5", "within 0.1 of [1, 2]": what the failure says was expected.
+std::string Comparison::Text() const
+{
+    switch (kind) {
+    case Kind::Matches:
+        return "\"" + want + "\"";
+    case Kind::Below:
+        return "a number below " + want;
+    case Kind::Above:
+        return "a number above " + want;
+    case Kind::Near:
+        return "within " + FloatText(static_cast<float>(tolerance)) + " of " + want;
+    }
+    return want;
+}
+
+// The text an object shows for `expect children`: its own, else the first one below it.
+std::optional<std::string> FirstShownText(const GameObject& object)
+{
+    if (auto text = ShownText(object))
+        return text;
+    for (const auto& child : object.children())
+        if (auto text = FirstShownText(*child))
+            return text;
+    return std::nullopt;
+}
+
 } // namespace
 
 void RunWaitLog(Session& session, const Arguments& args)
@@ -125,7 +232,7 @@ void RunWaitField(Session& session, const Arguments& args)
     const TypeInfo& type = session.ComponentType(args[1], "wait field");
     if (!type.FindField(args[2]) && !type.FindProperty(args[2]))
         Usage("wait field: " + type.name + " has no field or property '" + args[2] + "'");
-    const std::string want = args.Rest(3);
+    const Comparison want = ComparisonOf(args, "wait field");
     std::string last;
     auto holds = [&] {
         GameObject* object = session.FindPath(args[0]);
@@ -141,15 +248,16 @@ void RunWaitField(Session& session, const Arguments& args)
             return false;
         }
         last = "it holds \"" + MemberText(*value) + "\"";
-        return ValueMatches(*value, want);
+        return want.Holds(*value);
     };
-    WaitUntil(session, MemberLabel(args) + " to hold \"" + want + "\"", holds, [&] { return last; });
+    WaitUntil(session, MemberLabel(args) + " to hold " + want.Text(), holds, [&] { return last; });
 }
 
 void RunExpectScene(Session& session, const Arguments& args)
 {
-    if (session.engine.activeSceneName() != args[0])
-        Fail("expected scene '" + args[0] + "', found '" + session.engine.activeSceneName() + "'");
+    const std::string name = args.Rest(0);
+    if (session.engine.activeSceneName() != name)
+        Fail("expected scene '" + name + "', found '" + session.engine.activeSceneName() + "'");
 }
 
 void RunExpectLog(Session& session, const Arguments& args)
@@ -159,6 +267,43 @@ void RunExpectLog(Session& session, const Arguments& args)
     session.logCursor = session.log.entries.size();
     if (!found)
         Fail("expected a log line containing '" + text + "' since the previous expect log");
+}
+
+// Frames are run first, so that a line written in any of them counts; the cursor moves on as
+// expect log's does, so that one line is not reported twice.
+void RunExpectNoLog(Session& session, const Arguments& args)
+{
+    const std::string& text = args[0];
+    session.Frames(args.size() > 1 ? args.Int(1) : 0);
+    const size_t from = session.logCursor;
+    session.logCursor = session.log.entries.size();
+    for (size_t i = from; i < session.log.entries.size(); ++i)
+        if (session.log.entries[i].text.find(text) != std::string::npos)
+            Fail("expected no log line containing '" + text + "' since the previous expect log, found \"" +
+                 session.log.entries[i].text + "\"");
+}
+
+void RunExpectChildren(Session& session, const Arguments& args)
+{
+    GameObject* object = session.Resolve(args[0]);
+    const int want = args.Int(1);
+    const auto& children = object->children();
+    if (static_cast<int>(children.size()) != want)
+        Fail("expected '" + args[0] + "' to have " + std::to_string(want) + " children, found " +
+             std::to_string(children.size()));
+    if (args.size() - 2 > children.size())
+        Usage("expect children: " + std::to_string(args.size() - 2) + " texts for " + std::to_string(want) +
+              " children");
+    for (size_t i = 2; i < args.size(); ++i) {
+        const GameObject& child = *children[i - 2];
+        auto shown = FirstShownText(child);
+        if (!shown)
+            Fail("expected child " + std::to_string(i - 1) + " of '" + args[0] + "' (" + child.name + ") to show \"" +
+                 args[i] + "\", found no text");
+        if (*shown != args[i])
+            Fail("expected child " + std::to_string(i - 1) + " of '" + args[0] + "' (" + child.name + ") to show \"" +
+                 args[i] + "\", found \"" + *shown + "\"");
+    }
 }
 
 void RunExpectActive(Session& session, const Arguments& args) { ExpectActive(session, args, true); }
@@ -196,10 +341,10 @@ void RunExpectFile(Session& session, const Arguments& args)
 void RunExpectField(Session& session, const Arguments& args)
 {
     Component* component = session.ComponentAt(args[0], args[1], "expect field");
+    const Comparison want = ComparisonOf(args, "expect field");
     Json value = MemberValue(*component, args, "expect field");
-    const std::string want = args.Rest(3);
-    if (!ValueMatches(value, want))
-        Fail("expected " + MemberLabel(args) + " to hold \"" + want + "\", found \"" + MemberText(value) + "\"");
+    if (!want.Holds(value))
+        Fail("expected " + MemberLabel(args) + " to hold " + want.Text() + ", found \"" + MemberText(value) + "\"");
 }
 
 void RunExpectStatic(Session&, const Arguments& args)
@@ -241,10 +386,6 @@ void RunExpectPose(Session& session, const Arguments& args)
 {
     const std::string& space = args[1];
     const std::string& part = args[2];
-    if (space != "local" && space != "world")
-        Usage("expect pose: expected local or world, got '" + space + "'");
-    if (part != "position" && part != "euler" && part != "scale")
-        Usage("expect pose: expected position, euler or scale, got '" + part + "'");
     const Vec3 want{static_cast<float>(args.Number(3)), static_cast<float>(args.Number(4)),
                     static_cast<float>(args.Number(5))};
     const Transform& t = session.Resolve(args[0])->transform();
@@ -268,8 +409,6 @@ void RunExpectPose(Session& session, const Arguments& args)
 
 void RunExpectEnabled(Session& session, const Arguments& args)
 {
-    if (args[2] != "true" && args[2] != "false")
-        Usage("expect enabled: expected true or false, got '" + args[2] + "'");
     Component* component = session.ComponentAt(args[0], args[1], "expect enabled");
     const bool want = args[2] == "true";
     if (component->enabled() != want)

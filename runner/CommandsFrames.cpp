@@ -23,4 +23,14 @@ void RunSeconds(Session& session, const Arguments& args)
 
 void RunQuit(Session& session, const Arguments&) { session.quitAsked = true; }
 
+// The block's path is itself read below the enclosing block, so blocks nest.
+void RunWithin(Session& session, const Arguments& args) { session.within.push_back(args[0]); }
+
+void RunEnd(Session& session, const Arguments&)
+{
+    if (session.within.empty())
+        Usage("end: no within block is open");
+    session.within.pop_back();
+}
+
 } // namespace vantrel::runner

@@ -2,6 +2,7 @@
 #include "runner/Commands.hpp"
 
 #include "platform/app/app.hpp"
+#include "platform/core/registry.hpp"
 
 #include <charconv>
 #include <ostream>
@@ -45,6 +46,51 @@ void RunPrefs(Session& session, const Arguments&)
 {
     for (const auto& [key, value] : session.engine.app().prefs.Entries())
         session.out << "pref " << key << " = " << value << '\n';
+}
+
+// A value for the person reading the run, never a failure: what is not there is printed as such, so
+// that a demo script can show a value that only exists at some moments.
+void RunPrint(Session& session, const Arguments& args)
+{
+    const std::string& path = args[0];
+    const std::string& member = args[1];
+    const std::string head = "print " + path + " ";
+    GameObject* object = session.FindPath(path);
+    if (!object) {
+        session.out << head << member << ": no object there\n";
+        return;
+    }
+    const size_t dot = member.find('.');
+    if (dot != std::string::npos) {
+        const std::string typeName = member.substr(0, dot), name = member.substr(dot + 1);
+        const TypeInfo* type = Registry::Instance().Find(typeName);
+        Component* component = type ? object->GetComponent(*type) : nullptr;
+        if (!component) {
+            session.out << head << member << ": no " << typeName << " on it\n";
+            return;
+        }
+        auto value = ReadMemberValue(*component, name);
+        session.out << head << member << (value ? " = " + MemberText(*value) : ": " + value.error().message) << '\n';
+        return;
+    }
+    bool printed = false;
+    for (const auto& component : object->components()) {
+        const TypeInfo* type = component->typeInfo();
+        if (!type || (!type->FindField(member) && !type->FindProperty(member)))
+            continue;
+        auto value = ReadMemberValue(*component, member);
+        session.out << head << type->name << "." << member
+                    << (value ? " = " + MemberText(*value) : ": " + value.error().message) << '\n';
+        printed = true;
+    }
+    if (!printed)
+        session.out << head << member << ": no component on it has it\n";
+}
+
+void RunPrintTime(Session& session, const Arguments&)
+{
+    session.out << "time " << FloatText(static_cast<float>(session.engine.time())) << " frame "
+                << session.engine.frameCount() << '\n';
 }
 
 // A whole number is kept as an integer, as the app itself would have stored it.

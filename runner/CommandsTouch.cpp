@@ -12,7 +12,10 @@
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/ui/ui.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -27,26 +30,14 @@ namespace {
 // Two fingers of a two-finger drag are this far apart, side by side about the dragged point.
 constexpr float kTwoFingerSpacing = 100;
 
-float Coordinate(const Arguments& args, size_t index, const char* command)
-{
-    double number = args.Number(index);
-    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
-        Usage(std::string(command) + ": expected a finite number, got '" + args[index] + "'");
-    return static_cast<float>(number);
-}
-
-int FrameCount(const Arguments& args, size_t index, const char* command)
-{
-    int frames = args.Int(index);
-    if (frames < 1)
-        Usage(std::string(command) + ": expected at least 1 frame, got " + args[index]);
-    return frames;
-}
+// The command table has checked that coordinates are finite and in the range of a float.
+float Coordinate(const Arguments& args, size_t index) { return static_cast<float>(args.Number(index)); }
 
 // Where finger `finger` is at `t`, from 0 (the gesture's start) to 1 (its end).
 using FingerPath = std::function<Vec2(int finger, double t)>;
 
-void Stroke(Session& session, int fingers, int frames, const FingerPath& at)
+// The fingers rest `hold` frames at the end before they lift.
+void Stroke(Session& session, int fingers, int frames, const FingerPath& at, int hold = 0)
 {
     auto queue = [&](TouchPhase phase, double t, double previous) {
         std::vector<Touch> touches;
@@ -65,6 +56,8 @@ void Stroke(Session& session, int fingers, int frames, const FingerPath& at)
     queue(TouchPhase::Began, 0, 0);
     for (int i = 1; i <= frames; ++i)
         queue(TouchPhase::Moved, static_cast<double>(i) / frames, static_cast<double>(i - 1) / frames);
+    for (int i = 0; i < hold; ++i)
+        queue(TouchPhase::Moved, 1, 1);
     queue(TouchPhase::Ended, 1, 1);
 }
 
@@ -155,11 +148,36 @@ std::string GuiLine(const GuiDraw& draw)
     return line;
 }
 
+// Where a finger touches the object at `path`: a UI object's centre on its screen-space canvas,
+// else its position through `camera`, else the hub's current camera, else the main camera.
+Vec2 SeenAt(Session& session, GameObject& object, const std::string& path, Camera* camera, const char* command)
+{
+    const std::string name = command;
+    Vec3 point;
+    if (auto rect = camera ? std::nullopt : UiScreenRect(object)) {
+        point = {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f, 1};
+    } else {
+        if (!camera)
+            camera = HubCamera(session);
+        if (!camera)
+            camera = Camera::main();
+        if (!camera)
+            Fail(name + ": no camera to see '" + path + "' through (no hub camera, no main camera)");
+        point = camera->WorldToScreenPoint(object.transform().position());
+        if (point.z <= 0)
+            Fail(name + ": '" + path + "' is behind the camera '" + camera->gameObject().Path() + "'");
+    }
+    // A NaN point (a camera that sees nothing) is off the screen too.
+    if (!Screen::size().Contains(point.x, point.y))
+        Fail(name + ": '" + path + "' is off the screen at (" + FloatText(point.x) + ", " + FloatText(point.y) + ")");
+    return {point.x, point.y};
+}
+
 } // namespace
 
 void RunTap(Session& session, const Arguments& args)
 {
-    Tap(session, {Coordinate(args, 0, "tap"), Coordinate(args, 1, "tap")});
+    Tap(session, {Coordinate(args, 0), Coordinate(args, 1)});
 }
 
 void RunTapObject(Session& session, const Arguments& args)
@@ -170,35 +188,50 @@ void RunTapObject(Session& session, const Arguments& args)
         camera = CameraOn(session.Resolve(args[1]));
         if (!camera)
             Fail("tap object: the object at '" + args[1] + "' has no camera");
-    } else {
-        camera = HubCamera(session);
-        if (!camera)
-            camera = Camera::main();
-        if (!camera)
-            Fail("tap object: no camera to see '" + args[0] + "' through (no hub camera, no main camera)");
     }
-    Vec3 point = camera->WorldToScreenPoint(object->transform().position());
-    if (point.z <= 0)
-        Fail("tap object: '" + args[0] + "' is behind the camera '" + camera->gameObject().Path() + "'");
-    // A NaN point (a camera that sees nothing) is off the screen too.
-    if (!Screen::size().Contains(point.x, point.y))
-        Fail("tap object: '" + args[0] + "' is off the screen at (" + FloatText(point.x) + ", " +
-             FloatText(point.y) + ")");
-    Tap(session, {point.x, point.y});
+    Tap(session, SeenAt(session, *object, args[0], camera, "tap object"));
 }
 
 void RunDrag(Session& session, const Arguments& args)
 {
-    Vec2 from{Coordinate(args, 0, "drag"), Coordinate(args, 1, "drag")};
-    Vec2 to{Coordinate(args, 2, "drag"), Coordinate(args, 3, "drag")};
-    Stroke(session, 1, FrameCount(args, 4, "drag"), [=](int, double t) { return Lerp(from, to, t); });
+    Vec2 from{Coordinate(args, 0), Coordinate(args, 1)};
+    Vec2 to{Coordinate(args, 2), Coordinate(args, 3)};
+    int hold = args.size() > 5 ? args.Int(5) : 0;
+    Stroke(session, 1, args.Int(4), [=](int, double t) { return Lerp(from, to, t); }, hold);
+}
+
+// Both places are found before the finger goes down, as a pupil sees them before dragging.
+void RunDragObject(Session& session, const Arguments& args)
+{
+    Vec2 from = SeenAt(session, *session.Resolve(args[0]), args[0], nullptr, "drag object");
+    Vec2 to = SeenAt(session, *session.Resolve(args[1]), args[1], nullptr, "drag object");
+    int hold = args.size() > 3 ? args.Int(3) : 0;
+    Stroke(session, 1, args.Int(2), [=](int, double t) { return Lerp(from, to, t); }, hold);
+}
+
+// Each leg takes the same number of frames; t runs over the legs one after the other, so the
+// finger reaches every point exactly at the end of its leg.
+void RunDragThrough(Session& session, const Arguments& args)
+{
+    const int perLeg = args.Int(0);
+    std::vector<Vec2> points;
+    for (size_t i = 1; i + 1 < args.size(); i += 2)
+        points.push_back({Coordinate(args, i), Coordinate(args, i + 1)});
+    const int legs = static_cast<int>(points.size()) - 1;
+    if (static_cast<long long>(perLeg) * legs > INT_MAX)
+        Usage("drag through: " + std::to_string(legs) + " legs of " + args[0] + " frames are more frames than a run counts");
+    Stroke(session, 1, perLeg * legs, [points, perLeg, legs](int, double t) {
+        const double step = std::round(t * perLeg * legs);
+        const int leg = std::min(legs - 1, static_cast<int>(step) / perLeg);
+        return Lerp(points[leg], points[leg + 1], (step - static_cast<double>(leg) * perLeg) / perLeg);
+    });
 }
 
 void RunDrag2(Session& session, const Arguments& args)
 {
-    Vec2 from{Coordinate(args, 0, "drag2"), Coordinate(args, 1, "drag2")};
-    Vec2 to{Coordinate(args, 2, "drag2"), Coordinate(args, 3, "drag2")};
-    Stroke(session, 2, FrameCount(args, 4, "drag2"), [=](int finger, double t) {
+    Vec2 from{Coordinate(args, 0), Coordinate(args, 1)};
+    Vec2 to{Coordinate(args, 2), Coordinate(args, 3)};
+    Stroke(session, 2, args.Int(4), [=](int finger, double t) {
         Vec2 side{kTwoFingerSpacing / 2, 0};
         return Lerp(from, to, t) + (finger == 0 ? side * -1 : side);
     });
@@ -206,11 +239,9 @@ void RunDrag2(Session& session, const Arguments& args)
 
 void RunPinch(Session& session, const Arguments& args)
 {
-    Vec2 centre{Coordinate(args, 0, "pinch"), Coordinate(args, 1, "pinch")};
-    float from = Coordinate(args, 2, "pinch"), to = Coordinate(args, 3, "pinch");
-    if (from < 0 || to < 0)
-        Usage("pinch: finger distances must not be negative");
-    Stroke(session, 2, FrameCount(args, 4, "pinch"), [=](int finger, double t) {
+    Vec2 centre{Coordinate(args, 0), Coordinate(args, 1)};
+    float from = Coordinate(args, 2), to = Coordinate(args, 3);
+    Stroke(session, 2, args.Int(4), [=](int finger, double t) {
         auto half = static_cast<float>((from + (static_cast<double>(to) - from) * t) / 2);
         return centre + Vec2{finger == 0 ? -half : half, 0};
     });
@@ -218,16 +249,12 @@ void RunPinch(Session& session, const Arguments& args)
 
 void RunTouch(Session& session, const Arguments& args)
 {
-    if (args.size() != 4 && args.size() != 6)
-        Usage("touch: expected FINGER PHASE X Y [DX DY]");
     Touch touch;
     touch.fingerId = args.Int(0);
-    if (touch.fingerId < 0)
-        Usage("touch: a finger is a whole number from 0, got " + args[0]);
     touch.phase = PhaseNamed(args[1]);
-    touch.position = {Coordinate(args, 2, "touch"), Coordinate(args, 3, "touch")};
+    touch.position = {Coordinate(args, 2), Coordinate(args, 3)};
     if (args.size() == 6)
-        touch.deltaPosition = {Coordinate(args, 4, "touch"), Coordinate(args, 5, "touch")};
+        touch.deltaPosition = {Coordinate(args, 4), Coordinate(args, 5)};
     session.engine.input().QueueTouch(touch);
 }
 

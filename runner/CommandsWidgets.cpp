@@ -53,8 +53,6 @@ void RunType(Session& session, const Arguments& args)
 
 void RunToggle(Session& session, const Arguments& args)
 {
-    if (args[1] != "on" && args[1] != "off")
-        Usage("toggle: expected on or off");
     bool on = args[1] == "on";
     session.Act(session.Widget<Toggle>(args[0], "a toggle"), [on](Toggle& t) { t.SetIsOn(on); });
 }
@@ -89,8 +87,20 @@ void RunCall(Session& session, const Arguments& args)
 {
     Component* component = session.ComponentAt(args[0], args[1], "call");
     std::vector<Value> values;
-    if (args.size() > 3)
-        values.emplace_back(args.Rest(3));
+    if (args.size() > 3) {
+        // An operation that takes an object is given the object at the path the line names, as a
+        // binding's object argument would be.
+        const OpInfo* op = session.ComponentType(args[1], "call").FindOp(args[2]);
+        const std::string argument = args.Rest(3);
+        if (op && op->params.size() == 1 && op->params[0] == "object") {
+            if (argument == "none")
+                values.emplace_back(Ref<Object>());
+            else
+                values.emplace_back(Ref<Object>(session.Resolve(session.ObjectPath(argument))));
+        } else {
+            values.emplace_back(argument);
+        }
+    }
     Result<void> result;
     RunGuarded(args[1] + "." + args[2], [&] { result = CallOperation(*component, args[2], values); });
     if (!result)
@@ -111,8 +121,6 @@ void ReportMarker(Session& session, const std::string& path, TrackingStatus stat
 
 void RunMarker(Session& session, const Arguments& args)
 {
-    if (args.size() > 3)
-        Usage("marker: expected PATH STATUS [INFO], got " + std::to_string(args.size()) + " arguments");
     auto status = ParseTrackingStatus(args[1]);
     if (!status)
         Usage("marker: expected a status no_pose, limited, detected, tracked or extended_tracked, got '" + args[1] +

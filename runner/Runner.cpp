@@ -59,9 +59,11 @@ usage:
                      gallery=granted|denied  the user's answer to the gallery's permission
                                          request (default granted; denied copies nothing)
                      clock=YYYY-MM-DDTHH:MM:SS[.F][Z|+HH:MM|-HH:MM]
-                                         the wall clock at the start of the run, moving on with
-                                         the frames (default the real clock); without a zone it
-                                         is local time (TZ). Gallery pictures and kept shares
+                                         the wall clock at the start of the run, in the years
+                                         )" + std::to_string(kWallClockFirstYear) + " to " +
+                       std::to_string(kWallClockLastYear) + R"(, moving on with the frames (default
+                                         the real clock); without a zone it is local time (TZ).
+                                         Gallery pictures and kept shares
                                          are named by its file time (100-ns ticks since
                                          1601-01-01 UTC)
   --seed N         seed of the random numbers (default 0)
@@ -73,6 +75,26 @@ newline, \" a quote and \\ a backslash):
 )";
     text += runner::CommandsHelp();
     text += R"(
+Each line's arguments are checked against its usage before it runs; a line that does not fit is a
+usage error. [A B] is optional (all of it or none), a|b one of these words, [A]... repeats. N,
+COUNT, HOLD, INDEX and FINGER are whole numbers from 0; FRAMES, WIDTH and HEIGHT whole numbers from
+1; R, G, B and TOLERANCE whole numbers from 0 to 255; X, Y, X1, Y1, X2, Y2, DX and DY finite
+numbers; D1, D2 and TOL finite numbers from 0. The last argument of these takes the rest of the
+line, blanks kept:)";
+    size_t column = 100;
+    for (const runner::Command& command : runner::Commands())
+        if (command.tail == runner::Tail::Text) {
+            std::string name = " " + std::string(command.name) + ",";
+            if (column + name.size() > 100) {
+                text += "\n ";
+                column = 1;
+            }
+            text += name;
+            column += name.size();
+        }
+    text.back() = '.';
+    text += R"(
+
 Each log entry is printed to standard output as it is written. Exit status: 0 when the script ran
 to its end, 1 when an expectation failed, 2 for a usage or data error.
 )";
@@ -117,9 +139,12 @@ private:
 // are free text (scene data substitutions, hosts, the device id).
 struct RunSettingRule {
     const char* name;
-    const char* takes;
+    std::string takes;
     bool (*accepts)(const std::string& value);
 };
+
+const std::string kClockTakes = "YYYY-MM-DDTHH:MM:SS[.FRACTION][Z|+HH:MM|-HH:MM] in the years " +
+                                std::to_string(kWallClockFirstYear) + " to " + std::to_string(kWallClockLastYear);
 
 const RunSettingRule kRunSettingRules[] = {
     {"reachability", "none, carrier or wifi",
@@ -135,8 +160,7 @@ const RunSettingRule kRunSettingRules[] = {
      }},
     {"screen", "WIDTHxHEIGHT in whole pixels of 1 to 8192", [](const std::string& v) { return ParseScreenSize(v).ok(); }},
     {"gallery", "granted or denied", [](const std::string& v) { return v == "granted" || v == "denied"; }},
-    {"clock", "YYYY-MM-DDTHH:MM:SS[.FRACTION][Z|+HH:MM|-HH:MM]",
-     [](const std::string& v) { return ParseWallClock(v).ok(); }},
+    {"clock", kClockTakes, [](const std::string& v) { return ParseWallClock(v).ok(); }},
 };
 
 template <typename T>
@@ -357,6 +381,12 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
             err << scriptLabel << ":" << lineNumber << ": " << failure.message << "\n";
             return failure.status;
         }
+    }
+    try {
+        session.Finish();
+    } catch (const runner::ScriptFailure& failure) {
+        err << scriptLabel << ":" << lineNumber << ": " << failure.message << "\n";
+        return failure.status;
     }
     return 0;
 }

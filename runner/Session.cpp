@@ -60,6 +60,17 @@ std::string Arguments::Rest(size_t index) const
     return Trim(line_.substr(starts_[at]));
 }
 
+std::string Arguments::Between(size_t first, size_t last) const
+{
+    if (first + 1 == last)
+        return (*this)[first];
+    size_t from = starts_[first_ + first];
+    size_t to = first_ + last < starts_.size() ? starts_[first_ + last] : line_.size();
+    return Trim(line_.substr(from, to - from));
+}
+
+bool Arguments::Quoted(size_t index) const { return line_[starts_[first_ + index]] == '"'; }
+
 int Arguments::Int(size_t index) const
 {
     const std::string& text = (*this)[index];
@@ -90,10 +101,27 @@ void Session::Run(std::string_view line)
     const Command* command = FindCommand(words, &nameWords);
     if (!command)
         Usage("unknown command '" + words[0] + "'");
-    if (words.size() < nameWords + command->arguments)
-        Usage(std::string(command->name) + ": expected " + std::to_string(command->arguments) + " argument(s)");
+    const auto names = CheckArguments(*command, words, nameWords);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (IsObjectPathArgument(names[i]) && !(names[i] == "PARENT" && words[nameWords + i] == "none"))
+            words[nameWords + i] = ObjectPath(words[nameWords + i]);
     command->run(*this, Arguments(line, std::move(words), std::move(starts), nameWords));
     out.flush();
+}
+
+std::string Session::ObjectPath(const std::string& path) const
+{
+    if (path.starts_with('/'))
+        return path.substr(1);
+    if (within.empty())
+        return path;
+    return within.back() + "/" + path;
+}
+
+void Session::Finish() const
+{
+    if (!quit() && !within.empty())
+        Usage("the block within " + within.back() + " has no end");
 }
 
 void Session::Frames(int count)

@@ -46,6 +46,12 @@ public:
     // The rest of the line from argument `index` on, blanks kept; one quoted word comes unquoted.
     std::string Rest(size_t index) const;
 
+    // Arguments `first` up to (not including) `last` as the line gives them, blanks kept; one
+    // quoted word comes unquoted.
+    std::string Between(size_t first, size_t last) const;
+    // Whether the argument was written in quotes.
+    bool Quoted(size_t index) const;
+
     // The argument as a whole number or a number; anything else is a usage error.
     int Int(size_t index) const;
     double Number(size_t index) const;
@@ -68,6 +74,12 @@ public:
     void Run(std::string_view line);
 
     bool quit() const { return quitAsked || engine.quitRequested(); }
+
+    // A path as the script names an object: below the innermost `within` block, or from the roots
+    // when it starts with "/".
+    std::string ObjectPath(const std::string& path) const;
+    // At the end of the script: a usage error for a `within` block left open.
+    void Finish() const;
 
     // Steps `count` frames, fewer when the app quits; a data error ends the run.
     void Frames(int count);
@@ -117,6 +129,7 @@ public:
     size_t logCursor = 0;  // where the next `expect log` starts looking
     size_t waitCursor = 0; // where the next `wait log` starts looking
     bool quitAsked = false;
+    std::vector<std::string> within; // the prefixes of the open `within` blocks, innermost last
 };
 
 // How expectations compare a value with the text a script gives for it: numbers as floats within

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -94,8 +95,43 @@ std::size_t SweepLeftoverTemporaries(const fs::path& folder, Subfolders subfolde
     return removed;
 }
 
+namespace {
+
+// What kind of entry other than a regular file `target` names ("a named pipe"), none when it is a
+// regular file or names nothing. A rename would replace a device node, a pipe, a socket, a folder
+// or a symbolic link with our file, and a link would lose what it points at for the app and the
+// user alike, so such a target is never written.
+std::optional<std::string> NonRegularKind(const fs::path& target)
+{
+    struct stat entry{};
+    if (::lstat(target.c_str(), &entry) != 0 || S_ISREG(entry.st_mode))
+        return std::nullopt;
+    if (S_ISFIFO(entry.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode))
+        return "a device";
+    if (S_ISSOCK(entry.st_mode))
+        return "a socket";
+    if (S_ISDIR(entry.st_mode))
+        return "a folder";
+    if (S_ISLNK(entry.st_mode))
+        return "a symbolic link";
+    return "an entry of another kind";
+}
+
+Result<void> RefuseNonRegular(const fs::path& target)
+{
+    if (auto kind = NonRegularKind(target))
+        return MakeError("cannot write " + target.string() + ": it is " + *kind + ", not a regular file");
+    return {};
+}
+
+} // namespace
+
 Result<void> WriteFileAtomic(const fs::path& target, std::span<const uint8_t> bytes)
 {
+    if (auto refused = RefuseNonRegular(target); !refused)
+        return refused;
     fs::path temp = TemporarySibling(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -115,6 +151,11 @@ Result<void> WriteFileAtomic(const fs::path& target, std::span<const uint8_t> by
     }
     ::fsync(fd);
     ::close(fd);
+    // Asked again just before the rename: the target may have been made while we wrote.
+    if (auto refused = RefuseNonRegular(target); !refused) {
+        ::unlink(temp.c_str());
+        return refused;
+    }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         std::string why = std::strerror(errno);
         ::unlink(temp.c_str());

@@ -18,6 +18,9 @@
 
 namespace engine {
 
+// Writes `bytes` beside `target` and renames the file over it. A target that exists and is not a
+// regular file (a device, a named pipe, a socket, a folder, a symbolic link) is an error and is
+// left as it is.
 Result<void> WriteFileAtomic(const std::filesystem::path& target, std::span<const uint8_t> bytes);
 Result<void> WriteFileAtomic(const std::filesystem::path& target, std::string_view text);
 Result<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file);

@@ -39,7 +39,7 @@ bool Literal(std::string_view text, size_t& at, char c)
 // Seconds between 1 January 1601 and 1 January 1970, both UTC.
 constexpr int64_t kSecondsFrom1601To1970 = 11644473600LL;
 constexpr int64_t kTicksPerSecond = 10'000'000;
-constexpr int kFirstYear = 1700, kLastYear = 2200;
+constexpr int kFirstYear = kWallClockFirstYear, kLastYear = kWallClockLastYear;
 
 } // namespace
 
@@ -59,7 +59,6 @@ Result<WallTime> ParseWallClock(std::string_view text)
         return fail();
     chrono::year_month_day date{chrono::year{year}, chrono::month{static_cast<unsigned>(month)},
                                 chrono::day{static_cast<unsigned>(day)}};
-    // NOTE: the clock counts nanoseconds in 64 bits, which reach from 1677 to 2262.
     if (!date.ok() || year < kFirstYear || year > kLastYear || hour > 23 || minute > 59 || second > 59)
         return fail();
     int64_t ticks = 0; // 100-ns parts of the second

@@ -22,6 +22,11 @@ namespace engine {
 
 using WallTime = std::chrono::system_clock::time_point;
 
+// The years a clock setting may name: the engine's clock counts nanoseconds in 64 bits, which
+// reach from 1677 to 2262.
+inline constexpr int kWallClockFirstYear = 1700;
+inline constexpr int kWallClockLastYear = 2200;
+
 // The instant a clock setting names; an error saying what was expected for any other text.
 Result<WallTime> ParseWallClock(std::string_view text);
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <regex>
 
 using namespace testing_support;
@@ -218,6 +220,21 @@ TEST_F(CaptureTest, a_denied_gallery_permission_is_only_logged)
     // The rest of the capture goes on as with a granted one.
     EXPECT_TRUE(fs::exists(CacheFile()));
     EXPECT_TRUE(Active("Preview"));
+    EXPECT_TRUE(ActiveSelf("Shown"));
+}
+
+TEST_F(CaptureTest, a_cache_file_that_is_a_named_pipe_is_left_alone_and_the_capture_says_so_once)
+{
+    Start();
+    fs::create_directories(Cache());
+    ASSERT_EQ(::mkfifo(CacheFile().c_str(), 0644), 0);
+    shot->CaptureNow();
+    app->Frames(1);
+    EXPECT_EQ(fs::symlink_status(CacheFile()).type(), fs::file_type::fifo);
+    EXPECT_EQ(app->log.Count("Screenshot not written to " + CacheFile().string()), 1u);
+    EXPECT_EQ(app->log.Count("a named pipe, not a regular file"), 1u);
+    // Nothing older is saved in its place, and the controls come back as after any capture.
+    EXPECT_TRUE(Pictures().empty());
     EXPECT_TRUE(ActiveSelf("Shown"));
 }
 

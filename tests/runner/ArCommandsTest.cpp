@@ -87,8 +87,8 @@ TEST_F(ArCommandsTest, a_bad_marker_line_is_a_usage_error_at_that_line)
          "-:1: marker: expected a status no_pose, limited, detected, tracked or extended_tracked, got 'flying'"},
         {"marker Marker tracked sleepy\n", 2, "-:1: marker: expected a status info (normal, unknown"},
         {"marker Marker tracked normal more\n", 2, "-:1: marker: expected PATH STATUS [INFO], got 4 arguments"},
-        {"marker Marker\n", 2, "-:1: marker: expected 2 argument(s)"},
-        {"marker found\n", 2, "-:1: marker found: expected 1 argument(s)"},
+        {"marker Marker\n", 2, "-:1: marker: expected PATH STATUS [INFO], got 1 argument"},
+        {"marker found\n", 2, "-:1: marker found: expected PATH, got 0 arguments"},
     });
 }
 
@@ -114,7 +114,7 @@ TEST_F(ArCommandsTest, expect_field_compares_each_kind_of_value_by_its_own_rule)
         {"expect field Hub SystemLock nothing 1\n", 2, "-:1: expect field: SystemLock has no field or property 'nothing'"},
         {"expect field Hub Nonsense x 1\n", 2, "-:1: expect field: unknown component type 'Nonsense'"},
         {"expect field Plain SystemLock fontSize 25\n", 1, "-:1: expect field: no SystemLock on 'Plain'"},
-        {"expect field Hub SystemLock fontSize\n", 2, "-:1: expect field: expected 4 argument(s)"},
+        {"expect field Hub SystemLock fontSize\n", 2, "-:1: expect field: expected PATH COMPONENT FIELD VALUE, got 3 arguments"},
     });
 }
 

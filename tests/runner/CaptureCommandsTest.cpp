@@ -105,13 +105,13 @@ TEST_F(CaptureCommandsTest, careless_picture_arguments_stop_the_run_with_a_clear
         {"expect png . 1 1\n", 1, "is not a file"},
         {"expect picture /dev/zero 0 0 0 0 0\n", 1, "'/dev/zero' is not a file"},
         {"frames 1\nexpect pixel 5 5 -2147483648 0 0\n", 2,
-         "expect pixel: expected a whole number from 0 to 255, got -2147483648"},
-        {"frames 1\nexpect pixel 5 5 256 0 0\n", 2, "expected a whole number from 0 to 255, got 256"},
-        {"frames 1\nexpect pixel 5 5 255 0 0 -1\n", 2, "expected a whole number from 0 to 255, got -1"},
+         "expect pixel: expected R to be a whole number from 0 to 255, got '-2147483648'"},
+        {"frames 1\nexpect pixel 5 5 256 0 0\n", 2, "expected R to be a whole number from 0 to 255, got '256'"},
+        {"frames 1\nexpect pixel 5 5 255 0 0 -1\n", 2, "expected TOLERANCE to be a whole number from 0 to 255, got '-1'"},
         {"frames 1\ncapture a.png\nexpect png a.png -1 0\n", 2,
-         "expect png: a PNG image is at least 1x1 pixels, got -1x0"},
+         "expect png: expected WIDTH to be a whole number of at least 1, got '-1'"},
         {"frames 1\ncapture a.png\nexpect picture a.png 5 5 0 0 0 -5\n", 2,
-         "expect picture: expected a whole number from 0 to 255, got -5"},
+         "expect picture: expected TOLERANCE to be a whole number from 0 to 255, got '-5'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

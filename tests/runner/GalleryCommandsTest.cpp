@@ -90,7 +90,7 @@ TEST_F(GalleryCommandsTest, gallery_share_and_picture_expectations_fail_with_wha
         {"call Capture CaptureNotUI CaptureNow\nframes 1\nexpect gallery 2\n", 1,
          "expected 2 pictures in the gallery, found 1: Vantrel/Vantrel_134432712000000000.png"},
         {"expect shares 1\n", 1, "expected 1 shared pictures, found 0"},
-        {"expect gallery -1\n", 2, "expect gallery: COUNT must be 0 or more"},
+        {"expect gallery -1\n", 2, "expect gallery: expected COUNT to be a whole number of at least 0, got '-1'"},
         {"frames 1\ncapture a.png\nexpect picture a.png 5 5 0 255 0\n", 1,
          "expected the pixel at (5, 5) of 'a.png' to be 0 255 0 within 0, found 255 0 0"},
         {"frames 1\ncapture a.png\nexpect picture a.png 250 5 0 0 0\n", 2, "expect picture: (250, 5) is outside 'a.png' of 100x200"},

@@ -42,14 +42,17 @@ TEST_F(RunnerTest, help_lists_every_command)
                                 "slide PATH VALUE", "choose PATH INDEX", "key NAME", "call PATH COMPONENT OPERATION",
                                 "dump [PATH]", "scene", "prefs", "pref KEY VALUE", "expect scene NAME",
                                 "expect log TEXT", "expect active PATH", "expect inactive PATH",
-                                "expect text PATH TEXT", "expect pref KEY VALUE", "expect file PATH", "wait log TEXT",
+                                "expect text PATH TEXT", "expect pref KEY VALUE", "expect file FILE", "wait log TEXT",
                                 "wait scene NAME", "wait text PATH TEXT", "quit", "marker PATH STATUS [INFO]",
                                 "marker found PATH", "marker lost PATH", "expect field PATH COMPONENT FIELD VALUE",
                                 "expect static TYPE.NAME VALUE", "expect layer PATH LAYER", "expect parent PATH PARENT",
                                 "expect pose PATH local|world position|euler|scale X Y Z",
                                 "expect enabled PATH COMPONENT true|false", "wait field PATH COMPONENT FIELD VALUE",
                                 "capture FILE", "expect pixel X Y R G B [TOLERANCE]", "expect png FILE WIDTH HEIGHT",
-                                "focus=ok|refuse", "bundle.slice=BYTES", "screen=WIDTHxHEIGHT", "layer.N=NAME"})
+                                "focus=ok|refuse", "bundle.slice=BYTES", "screen=WIDTHxHEIGHT", "layer.N=NAME",
+                                "expect children PATH COUNT [TEXT]...", "expect no log TEXT [FRAMES]",
+                                "print PATH FIELD", "print time", "within PATH", "end ",
+                                "in the years\n                                         1700 to 2200"})
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
 }
 
@@ -67,12 +70,12 @@ TEST_F(RunnerTest, a_script_drives_the_app_and_exit_status_tells_the_outcome)
         {"press Canvas/Hidden\n", 1, "-:1: the object at 'Canvas/Hidden' is not active"},
         {"press Canvas/Nowhere\n", 1, "-:1: no object at 'Canvas/Nowhere' in scene 'Main'"},
         {"jump 3\n", 2, "-:1: unknown command 'jump'"},
-        {"frames many\n", 2, "-:1: expected a whole number, got 'many'"},
+        {"frames many\n", 2, "-:1: frames: expected N to be a whole number of at least 0, got 'many'"},
         {"wait for it\n", 2, "-:1: wait: expected log, scene, text or field, got 'for'"},
         {"expect\n", 2,
-         "-:1: expect: expected scene, log, active, inactive, text, pref, file, field, static, layer, parent, pose, "
-         "enabled, pixel, png, picture, gallery or shares"},
-        {"expect text Canvas/Title\n", 2, "-:1: expect text: expected 2 argument(s)"},
+         "-:1: expect: expected scene, log, no log, active, inactive, children, text, pref, file, field, static, "
+         "layer, parent, pose, enabled, pixel, png, picture, gallery or shares"},
+        {"expect text Canvas/Title\n", 2, "-:1: expect text: expected PATH TEXT, got 1 argument"},
         {"pref Poll true\nexpect pref Poll true\nexpect pref Poll false\n", 1,
          "-:3: expected preference 'Poll' = 'false', found 'true'"},
         {"pref A 1\nexpect file prefs.json\nexpect file nothing.txt\n", 1,
@@ -175,8 +178,14 @@ TEST_F(RunnerTest, usage_and_data_errors_exit_2_with_a_clear_message)
         {"an unknown gallery answer", fresh, {"--set", "gallery=maybe"}, "",
          "vantrel: --set gallery takes granted or denied, got 'maybe'"},
         {"a clock that is no time", fresh, {"--set", "clock=tomorrow"}, "",
-         "vantrel: --set clock takes YYYY-MM-DDTHH:MM:SS[.FRACTION][Z|+HH:MM|-HH:MM], got 'tomorrow'"},
+         "vantrel: --set clock takes YYYY-MM-DDTHH:MM:SS[.FRACTION][Z|+HH:MM|-HH:MM] in the years 1700 to 2200, "
+         "got 'tomorrow'"},
         {"a clock as a bare date", fresh, {"--set", "clock=2027-01-01"}, "", "vantrel: --set clock takes"},
+        // A well-formed date outside the years is told the years, not only the format.
+        {"a clock before the years", fresh, {"--set", "clock=1699-12-31T23:59:59Z"}, "",
+         "in the years 1700 to 2200, got '1699-12-31T23:59:59Z'"},
+        {"a clock after the years", fresh, {"--set", "clock=2201-01-01T00:00:00Z"}, "",
+         "in the years 1700 to 2200, got '2201-01-01T00:00:00Z'"},
         {"an empty data root", none, {}, "", "vantrel: --data takes a folder, not an empty path"},
         {"a data root that is a file", file, {}, "", "is a file, not a folder"},
         {"a data root below a file", belowFile, {}, "", "lies below the file"},

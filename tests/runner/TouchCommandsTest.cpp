@@ -131,7 +131,8 @@ TEST_F(TouchCommandsTest, help_lists_the_touch_commands)
     std::istringstream in;
     std::ostringstream out, err;
     EXPECT_EQ(vantrel::RunnerMain({"--help"}, in, out, err), 0);
-    for (const char* command : {"tap X Y", "tap object PATH [CAMERA]", "drag X1 Y1 X2 Y2 FRAMES",
+    for (const char* command : {"tap X Y", "tap object PATH [CAMERA]", "drag X1 Y1 X2 Y2 FRAMES [HOLD]",
+                                "drag object FROM TO FRAMES [HOLD]", "drag through FRAMES X1 Y1 X2 Y2 [X Y]...",
                                 "drag2 X1 Y1 X2 Y2 FRAMES", "pinch X Y D1 D2 FRAMES", "touch FINGER PHASE X Y [DX DY]",
                                 "gui "})
         EXPECT_NE(out.str().find(command), std::string::npos) << command;
@@ -148,6 +149,18 @@ TEST_F(TouchCommandsTest, each_gesture_gives_its_touches_frame_by_frame)
          {"0 began 0 0 0 0", "0 moved 20 -10 20 -10", "0 moved 40 -20 20 -10", "0 moved 60 -30 20 -10",
           "0 moved 80 -40 20 -10", "0 moved 100 -50 20 -10", "0 ended 100 -50 0 0", "none"}},
         {"drag 5 5 5 5 1\n", {"0 began 5 5 0 0", "0 stationary 5 5 0 0", "0 ended 5 5 0 0", "none"}},
+        // A hold keeps the finger still where it arrived before it lifts.
+        {"drag 0 0 10 0 1 2\n",
+         {"0 began 0 0 0 0", "0 moved 10 0 10 0", "0 stationary 10 0 0 0", "0 stationary 10 0 0 0", "0 ended 10 0 0 0",
+          "none"}},
+        // Through points: each leg in the same number of frames, every point reached at its leg's end.
+        {"drag through 2 0 0 10 0 10 10\n",
+         {"0 began 0 0 0 0", "0 moved 5 0 5 0", "0 moved 10 0 5 0", "0 moved 10 5 0 5", "0 moved 10 10 0 5",
+          "0 ended 10 10 0 0", "none"}},
+        // Between UI objects: from the centre of one to the centre of the other.
+        {"drag object Canvas/From Canvas/To 2 1\n",
+         {"0 began 100 100 0 0", "0 moved 150 100 50 0", "0 moved 200 100 50 0", "0 stationary 200 100 0 0",
+          "0 ended 200 100 0 0", "none"}},
         {"drag2 500 500 500 600 2\n",
          {"0 began 450 500 0 0; 1 began 550 500 0 0", "0 moved 450 550 0 50; 1 moved 550 550 0 50",
           "0 moved 450 600 0 50; 1 moved 550 600 0 50", "0 ended 450 600 0 0; 1 ended 550 600 0 0", "none"}},
@@ -159,7 +172,10 @@ TEST_F(TouchCommandsTest, each_gesture_gives_its_touches_frame_by_frame)
          {"0 began 5 5 0 0; 2 moved 7 8 1 -2", "2 ended 7 8 0 0", "none"}},
         {"touch 0 began 5 5\nframes 2\n", {"0 began 5 5 0 0", "0 stationary 5 5 0 0"}},
     };
-    project.Scene("Main", R"([{"name": "Recorder", "components": [{"type": "TouchRecorder"}]}])");
+    project.Scene("Main", R"([{"name": "Recorder", "components": [{"type": "TouchRecorder"}]},
+        {"name": "Canvas", "rect": {"sizeDelta": [1080, 1920]}, "components": [{"type": "Canvas"}], "children": [
+            {"name": "From", "rect": {"anchoredPosition": [-440, -860], "sizeDelta": [20, 20]}},
+            {"name": "To", "rect": {"anchoredPosition": [-340, -860], "sizeDelta": [20, 20]}}]}])");
     for (const auto& c : cases) {
         touchFrames.clear();
         auto outcome = RunScript(project, std::string(c.script) + "frames 1\n");
@@ -227,15 +243,15 @@ TEST_F(TouchCommandsTest, bad_touch_arguments_are_usage_errors)
         const char* script;
         const char* message;
     } cases[] = {
-        {"drag 0 0 1 1 0\n", "-:1: drag: expected at least 1 frame, got 0"},
-        {"pinch 1 1 -5 5 2\n", "-:1: pinch: finger distances must not be negative"},
-        {"tap 1 nan\n", "-:1: tap: expected a finite number, got 'nan'"},
-        {"tap 1\n", "-:1: tap: expected 2 argument(s)"},
-        {"tap object\n", "-:1: tap object: expected 1 argument(s)"},
-        {"drag2 0 0 1 1 many\n", "-:1: expected a whole number, got 'many'"},
+        {"drag 0 0 1 1 0\n", "-:1: drag: expected FRAMES to be a whole number of at least 1, got '0'"},
+        {"pinch 1 1 -5 5 2\n", "-:1: pinch: expected D1 to be a finite number of at least 0, got '-5'"},
+        {"tap 1 nan\n", "-:1: tap: expected Y to be a finite number, got 'nan'"},
+        {"tap 1\n", "-:1: tap: expected X Y, got 1 argument"},
+        {"tap object\n", "-:1: tap object: expected PATH [CAMERA], got 0 arguments"},
+        {"drag2 0 0 1 1 many\n", "-:1: drag2: expected FRAMES to be a whole number of at least 1, got 'many'"},
         {"touch 0 flying 1 1\n", "-:1: touch: expected began, moved, stationary, ended or canceled, got 'flying'"},
-        {"touch 0 began 1 1 2\n", "-:1: touch: expected FINGER PHASE X Y [DX DY]"},
-        {"touch -1 began 1 1\n", "-:1: touch: a finger is a whole number from 0, got -1"},
+        {"touch 0 began 1 1 2\n", "-:1: touch: expected FINGER PHASE X Y [DX DY], got 5 arguments"},
+        {"touch -1 began 1 1\n", "-:1: touch: expected FINGER to be a whole number of at least 0, got '-1'"},
     };
     project.Scene("Main", "[]");
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,6 +94,44 @@ TEST(AtomicWrites, AWriteReplacesAFileWholeOrLeavesIt)
     for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder))
         ++files;
     EXPECT_EQ(files, 1u);
+    fs::remove_all(folder);
+}
+
+TEST(AtomicWrites, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs)
+{
+    const fs::path folder = fs::temp_directory_path() / ("vantrel-nodes-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+    std::ofstream(folder / "kept.png") << "kept";
+    fs::create_symlink(folder / "pipe", folder / "link-to-pipe");
+    fs::create_symlink(folder / "kept.png", folder / "link-to-file");
+    struct Case {
+        const char* name;
+        fs::file_type type;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"pipe", fs::file_type::fifo, "a named pipe"},
+        {"folder", fs::file_type::directory, "a folder"},
+        {"link-to-pipe", fs::file_type::symlink, "a symbolic link"},
+        {"link-to-file", fs::file_type::symlink, "a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = folder / c.name;
+        auto written = WriteFileAtomic(target, std::string_view("png"));
+        ASSERT_FALSE(written.ok()) << c.name;
+        EXPECT_NE(written.error().message.find(c.reason), std::string::npos) << written.error().message;
+        EXPECT_EQ(fs::symlink_status(target).type(), c.type) << c.name;
+    }
+    // What the links point at is untouched, and no temporary is left beside the refused targets.
+    std::ifstream in(folder / "kept.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_EQ(fs::status(folder / "pipe").type(), fs::file_type::fifo);
+    size_t entries = 0;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder))
+        ++entries;
+    EXPECT_EQ(entries, 5u);
     fs::remove_all(folder);
 }
 
