@@ -1,6 +1,7 @@
 #include "activities/calendar/ScriptYear63JtoMay.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "platform/bundle/policy.hpp"
 
 namespace vantrel {
 
@@ -300,6 +301,6 @@ void ScriptYear63JtoMay::Describe(engine::TypeBuilder<ScriptYear63JtoMay>& t)
                      [&page, day](S& self) { self.ToggleDay(page, day); });
 }
 
-VANTREL_COMPONENT(ScriptYear63JtoMay)
+VANTREL_CONTENT_COMPONENT(ScriptYear63JtoMay)
 
 } // namespace vantrel

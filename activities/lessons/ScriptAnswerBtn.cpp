@@ -1,6 +1,7 @@
 #include "activities/lessons/ScriptAnswerBtn.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "platform/bundle/policy.hpp"
 
 #include <string>
 
@@ -234,6 +235,6 @@ void ScriptAnswerBtn::Describe(engine::TypeBuilder<ScriptAnswerBtn>& t)
         t.OpCall("plusbtn" + std::to_string(cell), [cell](ScriptAnswerBtn& self) { self.plusbtn(cell); });
 }
 
-VANTREL_COMPONENT(ScriptAnswerBtn)
+VANTREL_CONTENT_COMPONENT(ScriptAnswerBtn)
 
 } // namespace vantrel
