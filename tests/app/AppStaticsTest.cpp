@@ -1,6 +1,7 @@
 // The app's statics each register where they are declared, so that the fixtures' one reset knows
-// every one: a static left out would carry one test's state into the next. The hub's close raises
-// the activities' reset requests, which register the same way, in their fixed order.
+// every one: a static left out would carry one test's state into the next. (The order of the
+// activities' reset requests is checked where no test file includes an activity's header, in
+// tests/runner/RegisteredTypesTest.cpp.)
 #include "tests/support/AppStatics.hpp"
 
 #include "activities/calendar/ScriptYear63JtoMay.hpp"
@@ -142,14 +143,4 @@ TEST(AppStatics, the_one_reset_returns_the_apps_statics_to_their_launch_values)
     EXPECT_EQ((std::vector<float>{rect.x, rect.y, rect.width, rect.height}), (std::vector<float>{0, 0, 1, 1}));
     EXPECT_FALSE(CircleSilde::CheckCircleRotate_1);
     EXPECT_FALSE(ScriptYear63JtoMay::Recalendar7);
-}
-
-TEST(AppStatics, the_hubs_close_raises_the_ten_reset_requests_in_their_fixed_order)
-{
-    EXPECT_EQ(engine::ResetRequestNames(),
-              (std::vector<std::string>{"CircleSilde.CheckCircleRotate_1", "ScriptRotateneedleShort.CheckNeedleShot_1",
-                                        "RotateFollow.ResetNeedleLong", "PaintGM.CheckReset_2",
-                                        "ScriptSelectButton.CheckResetM1_3", "ScriptAnswerBtn.resetAnswer_4",
-                                        "ScriptSelectAnim.ResetAnmin_5", "ScriptTheAnswers.ResetM126",
-                                        "ScriptYear63JtoMay.Recalendar7", "ScriptCheckAnswe3D.ResetM128"}));
 }
