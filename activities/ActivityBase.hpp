@@ -1,10 +1,12 @@
 // What the lesson activities share: their reset requests from the AR screen's hub, the top menu
 // canvas they hide and show, and small helpers over the content's object lists.
 //
-// A reset request is a public static flag of the activity's class. The hub raises every flag when it
-// closes locked content; the activity polls its own flag once per frame while its object is active
-// and lowers it when it has reset. A flag raised before the activity first starts is dropped by
-// lowering it in the start-up, where the activity's rules say so.
+// A reset request is a public static flag of the activity's class, declared by one line in its header
+// (`VANTREL_RESET_REQUEST`, platform/core/statics.hpp) that also gives its place in the order the
+// hub raises them. The hub raises every flag when it closes locked content; the activity polls its
+// own flag once per frame while its object is active and lowers it when it has reset. A flag raised
+// before the activity first starts is dropped by lowering it in the start-up, where the activity's
+// rules say so.
 #pragma once
 
 #include "platform/core/object.hpp"

@@ -9,10 +9,6 @@
 
 namespace vantrel {
 
-engine::Ref<SceneManager> SceneManager::instance;
-std::optional<std::string> SceneManager::sceneName;
-std::optional<std::string> SceneManager::AR_LocalPath;
-
 void SceneManager::Describe(engine::TypeBuilder<SceneManager>& t)
 {
     t.Field("nextScene", &SceneManager::nextScene)

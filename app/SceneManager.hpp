@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 #include <optional>
 #include <string>
@@ -17,11 +18,11 @@ public:
     static void Describe(engine::TypeBuilder<SceneManager>& t);
 
     // The one created last; it reads none once its object is gone.
-    static engine::Ref<SceneManager> instance;
+    inline static engine::Ref<SceneManager> instance;
     // The scene that "Loading" opens next; none at launch, kept across scene changes.
-    static std::optional<std::string> sceneName;
+    inline static std::optional<std::string> sceneName;
     // The content root of the volume whose AR scene is opened; none at launch.
-    static std::optional<std::string> AR_LocalPath;
+    inline static std::optional<std::string> AR_LocalPath;
 
     std::string nextScene;
     bool isResetVar = false;
@@ -40,5 +41,8 @@ public:
     // Stores the target and opens "Loading".
     static void OpenThroughLoading(const std::string& name);
 };
+VANTREL_STATIC(SceneManager, instance)
+VANTREL_STATIC(SceneManager, sceneName)
+VANTREL_STATIC(SceneManager, AR_LocalPath)
 
 } // namespace vantrel

@@ -4,9 +4,6 @@
 
 namespace vantrel {
 
-Language SystemLanguage::language = Language::English;
-int SystemModel::modelID = 0;
-
 const char* LanguageName(Language language)
 {
     switch (language) {

@@ -1,8 +1,9 @@
 // The app's types that a downloaded content bundle may make: what a marker content is built of
-// (its media manager and the media, gesture, label and activity components). Everything else of
-// the app stays out of bundles: scene flow, downloads, version keepers, registration, likes,
-// counters and developer probes, and the AR screen's own hub, content managers, status handlers
-// and focus request. A new content component joins here by name, once it is registered.
+// (its media manager and the media, gesture and label components; each activity allows its own
+// components where it registers them, with `VANTREL_CONTENT_COMPONENT`). Everything else of the
+// app stays out of bundles: scene flow, downloads, version keepers, registration, likes, counters
+// and developer probes, and the AR screen's own hub, content managers, status handlers and focus
+// request. A new media or gesture component joins here by name, once it is registered.
 #include "platform/bundle/policy.hpp"
 
 namespace vantrel {
@@ -15,7 +16,6 @@ const bool allowed = [] {
     engine::AllowInBundles({"ReferAnimationSending", "ChangeSound", "VideoPlayerEvent", "VideoPlayerToRenderer"});
     engine::AllowInBundles({"RotateWithDrag", "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1",
                             "RotateModelAndroid", "ZoomPlane", "model_manage"});
-    engine::AllowInBundles({"ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"});
     // Taps on the content and its callout labels and label groups.
     engine::AllowInBundles({"ReferColliderSending", "ClickFullscreen", "InteractiveLabel", "LabelContent",
                             "LabelContentManager"});

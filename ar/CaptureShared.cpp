@@ -15,8 +15,6 @@ namespace vantrel {
 using namespace engine;
 namespace fs = std::filesystem;
 
-std::shared_ptr<Texture2D> CaptureShared::editTexture;
-std::shared_ptr<Texture2D> CaptureShared::editSprite;
 const char* const CaptureShared::kAlbum = "Vantrel";
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/render/texture.hpp"
+#include "platform/core/statics.hpp"
 
 #include <memory>
 #include <string>
@@ -23,8 +24,8 @@ public:
 
     // The picture handed over for editing; nothing reads it. A sprite covering a whole texture is
     // that texture in this engine, so `editSprite` is the same picture.
-    static std::shared_ptr<engine::Texture2D> editTexture;
-    static std::shared_ptr<engine::Texture2D> editSprite;
+    inline static std::shared_ptr<engine::Texture2D> editTexture;
+    inline static std::shared_ptr<engine::Texture2D> editSprite;
 
     // The gallery's album and the file name of a save at the wall clock's current instant.
     static const char* const kAlbum;
@@ -50,6 +51,8 @@ private:
     engine::Routine SendScreenshot();
     engine::Routine PostScreenshot();
 };
+VANTREL_STATIC(CaptureShared, editTexture)
+VANTREL_STATIC(CaptureShared, editSprite)
 
 // The screen as drawn in this frame, read from its bottom-left corner into a new texture of the
 // screen's size.

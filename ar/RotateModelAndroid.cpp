@@ -1,12 +1,8 @@
 #include "ar/RotateModelAndroid.hpp"
 
-#include "platform/core/statics.hpp"
-
 namespace vantrel {
 
 using namespace engine;
-
-bool RotateModelAndroid::Drag = false;
 
 void RotateModelAndroid::Describe(TypeBuilder<RotateModelAndroid>& t)
 {
@@ -42,6 +38,5 @@ void RotateModelAndroid::resetmodel()
 }
 
 VANTREL_COMPONENT(RotateModelAndroid)
-VANTREL_STATIC(RotateModelAndroid, Drag)
 
 } // namespace vantrel

@@ -5,6 +5,7 @@
 
 #include "platform/core/registry.hpp"
 #include "platform/input/input.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
@@ -12,7 +13,7 @@ class RotateModelAndroid : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<RotateModelAndroid>& t);
 
-    static bool Drag;
+    inline static bool Drag = false;
 
     engine::Ref<engine::GameObject> Content;
     engine::Ref<engine::GameObject> ModelRotate;
@@ -25,5 +26,6 @@ public:
     void resetmodel();
     void newgame() { Drag = true; }
 };
+VANTREL_STATIC(RotateModelAndroid, Drag)
 
 } // namespace vantrel

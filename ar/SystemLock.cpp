@@ -1,24 +1,12 @@
 #include "ar/SystemLock.hpp"
 
-#include "activities/ResetRequests.hpp"
 #include "ar/ObjectManagerVDO.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/statics.hpp"
 #include "platform/core/text.hpp"
 
 namespace vantrel {
 
 using namespace engine;
-
-Ref<SystemLock> SystemLock::systemLock;
-bool SystemLock::isLock = false;
-bool SystemLock::lockNow = false;
-Ref<GameObject> SystemLock::tempLock;
-Ref<ObjectManagerVDO> SystemLock::objManager;
-float SystemLock::tempAnimationsTime = 0;
-Ref<MultimediaManager> SystemLock::vdoManagerNow;
-Ref<GameObject> SystemLock::content;
-Ref<ObjectManagerVDO> SystemLock::lockedBy;
 
 void SystemLock::Describe(TypeBuilder<SystemLock>& t)
 {
@@ -70,13 +58,6 @@ void SystemLock::Describe(TypeBuilder<SystemLock>& t)
 }
 
 VANTREL_COMPONENT(SystemLock)
-VANTREL_STATIC(SystemLock, systemLock)
-VANTREL_STATIC(SystemLock, isLock)
-VANTREL_STATIC(SystemLock, lockNow)
-VANTREL_STATIC(SystemLock, tempLock)
-VANTREL_STATIC(SystemLock, objManager)
-VANTREL_STATIC(SystemLock, vdoManagerNow)
-VANTREL_STATIC(SystemLock, content)
 
 namespace {
 
@@ -129,7 +110,8 @@ void SystemLock::ClearLock()
     Show(resetBtn, false);
     tempLock = nullptr;
     lockNow = false;
-    RaiseResetRequests();
+    // The activities' reset requests, in the fixed order that each one's place in its header gives.
+    engine::RaiseResetRequests();
 }
 
 void SystemLock::ClearLockObject()
@@ -296,20 +278,6 @@ void SystemLock::ScaleDown()
 {
     if (Transform* t = AdjustTarget())
         t->localScale = t->localScale - Vec3{1, 1, 1} * scaleFactor;
-}
-
-void SystemLock::RaiseResetRequests()
-{
-    CircleSilde::CheckCircleRotate_1 = true;
-    ScriptRotateneedleShort::CheckNeedleShot_1 = true;
-    RotateFollow::ResetNeedleLong = true;
-    PaintGM::CheckReset_2 = true;
-    ScriptSelectButton::CheckResetM1_3 = true;
-    ScriptAnswerBtn::resetAnswer_4 = true;
-    ScriptSelectAnim::ResetAnmin_5 = true;
-    ScriptTheAnswers::ResetM126 = true;
-    ScriptYear63JtoMay::Recalendar7 = true;
-    ScriptCheckAnswe3D::ResetM128 = true;
 }
 
 } // namespace vantrel

@@ -1,14 +1,16 @@
 // The hub of an AR scene: the on-screen controls (close, like, back, reset, the transport buttons,
 // the adjust panel), the anchors between which marker content moves, the AR, lock and current
-// cameras, the lock record and the present media manager. Closing locked content raises the reset
-// requests of the lesson activities.
+// cameras, the lock record and the present media manager. Closing locked content raises the
+// activities' reset requests, each of which its activity registers in its own header.
 //
 // The lock record and the present manager are statics that outlive the scene. The handles among them
 // are weak: they read none once their object is gone.
 #pragma once
 
+#include "ar/ObjectManagerVDO.hpp"
 #include "media/MultimediaManager.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/media/audio.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui.hpp"
@@ -18,20 +20,18 @@
 
 namespace vantrel {
 
-class ObjectManagerVDO;
-
 class SystemLock : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<SystemLock>& t);
 
-    static engine::Ref<SystemLock> systemLock;
-    static bool isLock;
-    static bool lockNow;
-    static engine::Ref<engine::GameObject> tempLock;
-    static engine::Ref<ObjectManagerVDO> objManager;
-    static float tempAnimationsTime;
-    static engine::Ref<MultimediaManager> vdoManagerNow;
-    static engine::Ref<engine::GameObject> content;
+    inline static engine::Ref<SystemLock> systemLock;
+    inline static bool isLock = false;
+    inline static bool lockNow = false;
+    inline static engine::Ref<engine::GameObject> tempLock;
+    inline static engine::Ref<ObjectManagerVDO> objManager;
+    inline static float tempAnimationsTime = 0;
+    inline static engine::Ref<MultimediaManager> vdoManagerNow;
+    inline static engine::Ref<engine::GameObject> content;
 
     engine::Ref<engine::GameObject> closebtn;
     engine::Ref<engine::GameObject> likeBtn;
@@ -88,11 +88,8 @@ public:
     // The content manager that close, lock and reset act on: while content is locked, the one that
     // locked it; otherwise the one of the marker shown last.
     ObjectManagerVDO* ActingManager() const;
-    // Raises the ten reset requests of the lesson activities, in their fixed order.
-    static void RaiseResetRequests();
-
     // The manager whose content is locked now, on either path; none while nothing is locked.
-    static engine::Ref<ObjectManagerVDO> lockedBy;
+    inline static engine::Ref<ObjectManagerVDO> lockedBy;
 
 private:
     // The transport buttons for playing media (pause shown) or stopped media (play shown).
@@ -101,5 +98,15 @@ private:
     // The adjust operations move only locked 3D content.
     engine::Transform* AdjustTarget() const;
 };
+
+VANTREL_STATIC(SystemLock, systemLock)
+VANTREL_STATIC(SystemLock, isLock)
+VANTREL_STATIC(SystemLock, lockNow)
+VANTREL_STATIC(SystemLock, tempLock)
+VANTREL_STATIC(SystemLock, objManager)
+VANTREL_STATIC(SystemLock, tempAnimationsTime)
+VANTREL_STATIC(SystemLock, vdoManagerNow)
+VANTREL_STATIC(SystemLock, content)
+VANTREL_STATIC(SystemLock, lockedBy)
 
 } // namespace vantrel

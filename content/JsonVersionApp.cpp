@@ -11,8 +11,6 @@ namespace vantrel {
 
 using namespace engine;
 
-int JsonVersionApp::ConvertVersion = 0;
-
 void JsonVersionApp::Describe(TypeBuilder<JsonVersionApp>& t)
 {
     DescribeReplyFields(t);

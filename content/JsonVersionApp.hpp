@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/ReplyFetcher.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
@@ -13,7 +14,7 @@ public:
     static void Describe(engine::TypeBuilder<JsonVersionApp>& t);
 
     // The newest build number of the last reply; 0 at launch.
-    static int ConvertVersion;
+    inline static int ConvertVersion = 0;
 
     engine::Ref<engine::GameObject> CheckVersionApp;
 
@@ -25,5 +26,6 @@ protected:
 private:
     engine::Ref<VersionAppVUQO> CheckVersionapp_;
 };
+VANTREL_STATIC(JsonVersionApp, ConvertVersion)
 
 } // namespace vantrel

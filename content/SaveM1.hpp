@@ -2,9 +2,13 @@
 #pragma once
 
 #include "content/GradeVersion.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 using SaveM1 = GradeKeeper<1>;
+
+VANTREL_STATIC(SaveM1, checkSave)
+VANTREL_STATIC(SaveM1, checkLoad)
 
 } // namespace vantrel

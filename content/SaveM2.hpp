@@ -2,9 +2,13 @@
 #pragma once
 
 #include "content/GradeVersion.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 using SaveM2 = GradeKeeper<2>;
+
+VANTREL_STATIC(SaveM2, checkSave)
+VANTREL_STATIC(SaveM2, checkLoad)
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/render/texture.hpp"
+#include "platform/core/statics.hpp"
 
 #include <memory>
 
@@ -27,5 +28,8 @@ public:
 private:
     static void MakeTextures();
 };
+VANTREL_STATIC(Drawing, lineTex)
+VANTREL_STATIC(Drawing, aaLineTex)
+VANTREL_STATIC(Drawing, lineRect)
 
 } // namespace vantrel

@@ -12,9 +12,6 @@ namespace vantrel {
 
 using namespace engine;
 
-Ref<LikeSystem> LikeSystem::instance;
-int LikeSystem::ar_id = 0;
-
 void LikeSystem::Describe(TypeBuilder<LikeSystem>& t)
 {
     t.Field("likeIcon", &LikeSystem::likeIcon)

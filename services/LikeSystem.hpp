@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/ui/ui.hpp"
 
 #include <string>
@@ -19,9 +20,9 @@ public:
     static void Describe(engine::TypeBuilder<LikeSystem>& t);
 
     // The one created last; reads none once its object is destroyed.
-    static engine::Ref<LikeSystem> instance;
+    inline static engine::Ref<LikeSystem> instance;
     // The id of the marker content on screen; written by the AR screen before it calls CheckLike.
-    static int ar_id;
+    inline static int ar_id = 0;
 
     engine::Ref<engine::Toggle> likeIcon;
 
@@ -42,5 +43,7 @@ private:
     std::string url = DefaultUrl();
     static std::string DefaultUrl();
 };
+VANTREL_STATIC(LikeSystem, instance)
+VANTREL_STATIC(LikeSystem, ar_id)
 
 } // namespace vantrel

@@ -13,8 +13,6 @@ namespace vantrel {
 
 using namespace engine;
 
-std::string PollSystem::ar_applicationname;
-
 void PollSystem::Describe(TypeBuilder<PollSystem>& t)
 {
     t.Field("url", &PollSystem::url)

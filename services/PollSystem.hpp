@@ -11,6 +11,7 @@
 #include "platform/core/routine.hpp"
 #include "platform/ui/ui.hpp"
 #include "services/UserType.hpp"
+#include "platform/core/statics.hpp"
 
 #include <string>
 
@@ -25,7 +26,7 @@ public:
     static void Describe(engine::TypeBuilder<PollSystem>& t);
 
     // The app name sent with registration and likes; kept across scenes, empty until set.
-    static std::string ar_applicationname;
+    inline static std::string ar_applicationname;
 
     std::string url = DefaultUrl();
     std::string applicationname;
@@ -54,5 +55,6 @@ private:
     void ShowMessage(const std::string& text);
     int GradeIndex() const;
 };
+VANTREL_STATIC(PollSystem, ar_applicationname)
 
 } // namespace vantrel

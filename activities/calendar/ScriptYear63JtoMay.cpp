@@ -1,6 +1,7 @@
 #include "activities/calendar/ScriptYear63JtoMay.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "platform/bundle/policy.hpp"
 
 #include <chrono>
 
@@ -292,6 +293,6 @@ void ScriptYear63JtoMay::Describe(engine::TypeBuilder<ScriptYear63JtoMay>& t)
         calendar::DayHandlers(t, page, [](S& self, const calendar::DayPage& p, int day) { self.ToggleDay(p, day); });
 }
 
-VANTREL_COMPONENT(ScriptYear63JtoMay)
+VANTREL_CONTENT_COMPONENT(ScriptYear63JtoMay)
 
 } // namespace vantrel

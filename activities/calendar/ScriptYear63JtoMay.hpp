@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/ui/ui.hpp"
 
 #include <array>
@@ -64,7 +65,7 @@ class ScriptYear63JtoMay : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<ScriptYear63JtoMay>& t);
 
-    static bool Recalendar7;
+    VANTREL_RESET_REQUEST(ScriptYear63JtoMay, Recalendar7, 9);
 
     std::vector<engine::Ref<engine::GameObject>> IMGDAY;
     std::vector<engine::Ref<engine::GameObject>> IMGDAY2;

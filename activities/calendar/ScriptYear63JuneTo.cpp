@@ -1,5 +1,7 @@
 #include "activities/calendar/ScriptYear63JuneTo.hpp"
 
+#include "platform/bundle/policy.hpp"
+
 namespace vantrel {
 
 namespace {
@@ -24,6 +26,6 @@ void ScriptYear63JuneTo::Describe(engine::TypeBuilder<ScriptYear63JuneTo>& t)
         });
 }
 
-VANTREL_COMPONENT(ScriptYear63JuneTo)
+VANTREL_CONTENT_COMPONENT(ScriptYear63JuneTo)
 
 } // namespace vantrel

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class CircleSilde : public engine::Component {
 public:
-    static bool CheckCircleRotate_1;
+    VANTREL_RESET_REQUEST(CircleSilde, CheckCircleRotate_1, 1);
 };
 
 } // namespace vantrel

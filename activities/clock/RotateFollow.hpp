@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class RotateFollow : public engine::Component {
 public:
-    static bool ResetNeedleLong;
+    VANTREL_RESET_REQUEST(RotateFollow, ResetNeedleLong, 3);
 };
 
 } // namespace vantrel

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class ScriptRotateneedleShort : public engine::Component {
 public:
-    static bool CheckNeedleShot_1;
+    VANTREL_RESET_REQUEST(ScriptRotateneedleShort, CheckNeedleShot_1, 2);
 };
 
 } // namespace vantrel

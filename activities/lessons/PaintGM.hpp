@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class PaintGM : public engine::Component {
 public:
-    static bool CheckReset_2;
+    VANTREL_RESET_REQUEST(PaintGM, CheckReset_2, 4);
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "activities/ActivityBase.hpp"
 #include "activities/Verdict.hpp"
+#include "platform/bundle/policy.hpp"
 #include "platform/core/numbered.hpp"
 
 #include <string>
@@ -229,6 +230,6 @@ void ScriptAnswerBtn::Describe(engine::TypeBuilder<ScriptAnswerBtn>& t)
     t.OpRange("plusbtn", 1, kCells, &ScriptAnswerBtn::plusbtn);
 }
 
-VANTREL_COMPONENT(ScriptAnswerBtn)
+VANTREL_CONTENT_COMPONENT(ScriptAnswerBtn)
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/ui/ui.hpp"
 
 #include <array>
@@ -14,7 +15,7 @@ class ScriptAnswerBtn : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<ScriptAnswerBtn>& t);
 
-    static bool resetAnswer_4;
+    VANTREL_RESET_REQUEST(ScriptAnswerBtn, resetAnswer_4, 6);
 
     // Per-cell arrays are indexed by cell number 1 to 16; slot 0 is no cell of its own.
     std::vector<int> textint;

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class ScriptCheckAnswe3D : public engine::Component {
 public:
-    static bool ResetM128;
+    VANTREL_RESET_REQUEST(ScriptCheckAnswe3D, ResetM128, 10);
 };
 
 } // namespace vantrel

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class ScriptSelectAnim : public engine::Component {
 public:
-    static bool ResetAnmin_5;
+    VANTREL_RESET_REQUEST(ScriptSelectAnim, ResetAnmin_5, 7);
 };
 
 } // namespace vantrel

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class ScriptSelectButton : public engine::Component {
 public:
-    static bool CheckResetM1_3;
+    VANTREL_RESET_REQUEST(ScriptSelectButton, CheckResetM1_3, 5);
 };
 
 } // namespace vantrel

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/core/registry.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
 class ScriptTheAnswers : public engine::Component {
 public:
-    static bool ResetM126;
+    VANTREL_RESET_REQUEST(ScriptTheAnswers, ResetM126, 8);
 };
 
 } // namespace vantrel

@@ -6,8 +6,6 @@ namespace vantrel {
 
 using namespace engine;
 
-bool TestJson::CheckURL = false;
-
 void TestJson::Describe(TypeBuilder<TestJson>& t) { DescribeReplyFields(t); }
 
 void TestJson::Start() { LastLogin(); }

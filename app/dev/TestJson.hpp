@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/ReplyFetcher.hpp"
+#include "platform/core/statics.hpp"
 
 namespace vantrel {
 
@@ -11,12 +12,13 @@ public:
     static void Describe(engine::TypeBuilder<TestJson>& t);
 
     // A reply was read; nothing reads it.
-    static bool CheckURL;
+    inline static bool CheckURL = false;
 
     void Start() override;
 
 protected:
     void OnReply() override;
 };
+VANTREL_STATIC(TestJson, CheckURL)
 
 } // namespace vantrel

@@ -157,6 +157,12 @@ void AllowInBundles(std::initializer_list<std::string_view> typeNames)
         ThePolicy().exact.emplace(name);
 }
 
+bool AllowTypeInBundles(std::string_view typeName)
+{
+    ThePolicy().exact.emplace(typeName);
+    return true;
+}
+
 void AllowFamilyInBundles(std::string_view baseTypeName) { ThePolicy().families.emplace(baseTypeName); }
 
 bool AllowedInBundles(const TypeInfo& type)

@@ -3,9 +3,16 @@
 //
 // The policy is an allow-list of registered type names: a type that nobody listed is refused, so
 // a component added to the app later stays out of bundles until someone decides it is content.
-// The engine lists its own primitives (canvas and widgets, camera, audio source, video player);
-// the app lists its content types from one file of its own (ar/BundleContentTypes.cpp) through
-// `AllowInBundles` and `AllowFamilyInBundles`, both called from static initialisers.
+// The engine lists its own primitives (canvas and widgets, camera, audio source, video player).
+// The app allows each of its content types where that type is registered, with one line beside
+// the type's other registrations:
+//
+//   VANTREL_CONTENT_COMPONENT(ScriptAnswerBtn)
+//
+// registers the component as `VANTREL_COMPONENT` does and allows it in bundles. The AR screen's
+// and the media's content types, and the family of every media manager, are listed together in
+// ar/BundleContentTypes.cpp through `AllowInBundles` and `AllowFamilyInBundles`. All of these run
+// from static initialisers.
 //
 // A template is checked twice before it is handed to anyone:
 //   - its data, before any of its objects or components is made (`CheckTemplateData`): every
@@ -28,6 +35,8 @@ namespace engine {
 
 // Allows these exact types in bundles; their subclasses are not allowed by this.
 void AllowInBundles(std::initializer_list<std::string_view> typeNames);
+// Allows one exact type; returns true, for a static initialiser.
+bool AllowTypeInBundles(std::string_view typeName);
 // Allows a type and every type whose base chain reaches it (a content interface whose
 // implementations are all content).
 void AllowFamilyInBundles(std::string_view baseTypeName);
@@ -42,5 +51,9 @@ Result<void> CheckTemplateData(const Json& templateRoot);
 
 // Checks that every reference held by the tree's components points into the tree.
 Result<void> CheckTemplateReferences(const GameObject& root);
+
+#define VANTREL_CONTENT_COMPONENT(Type)                                                                      \
+    VANTREL_COMPONENT(Type)                                                                                  \
+    static const bool VANTREL_CONCAT(bundle_allowed_, __LINE__) = ::engine::AllowTypeInBundles(#Type);
 
 } // namespace engine

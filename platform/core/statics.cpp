@@ -3,16 +3,36 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace engine {
 
 namespace {
 
-std::map<std::string, std::function<std::string()>, std::less<>>& Table()
+struct Entry {
+    std::function<std::string()> read;
+    std::function<void()> reset;
+};
+
+std::map<std::string, Entry, std::less<>>& Table()
 {
-    static std::map<std::string, std::function<std::string()>, std::less<>> table;
+    static std::map<std::string, Entry, std::less<>> table;
     return table;
+}
+
+struct Request {
+    int order;
+    std::string name;
+    bool* flag;
+};
+
+// Kept sorted by order, then name, so that a raise is one walk.
+std::vector<Request>& Requests()
+{
+    static std::vector<Request> requests;
+    return requests;
 }
 
 } // namespace
@@ -36,18 +56,18 @@ std::string StaticText(const Object* object)
     return object->DebugName();
 }
 
-bool RegisterStatic(std::string name, std::function<std::string()> read)
+bool RegisterStatic(std::string name, std::function<std::string()> read, std::function<void()> reset)
 {
-    Table()[std::move(name)] = std::move(read);
+    Table()[std::move(name)] = Entry{std::move(read), std::move(reset)};
     return true;
 }
 
 std::optional<std::string> ReadStatic(std::string_view name)
 {
     auto it = Table().find(name);
-    if (it == Table().end())
+    if (it == Table().end() || !it->second.read)
         return std::nullopt;
-    return it->second();
+    return it->second.read();
 }
 
 std::vector<std::string> StaticNames()
@@ -55,6 +75,36 @@ std::vector<std::string> StaticNames()
     std::vector<std::string> names;
     for (const auto& [name, read] : Table())
         names.push_back(name);
+    return names;
+}
+
+void ResetStatics()
+{
+    for (const auto& [name, entry] : Table())
+        entry.reset();
+}
+
+bool RegisterResetRequest(std::string name, int order, bool* flag)
+{
+    auto& requests = Requests();
+    std::erase_if(requests, [&](const Request& r) { return r.name == name; });
+    auto before = [](const Request& a, const Request& b) { return std::tie(a.order, a.name) < std::tie(b.order, b.name); };
+    Request request{order, std::move(name), flag};
+    requests.insert(std::upper_bound(requests.begin(), requests.end(), request, before), std::move(request));
+    return true;
+}
+
+void RaiseResetRequests()
+{
+    for (const Request& request : Requests())
+        *request.flag = true;
+}
+
+std::vector<std::string> ResetRequestNames()
+{
+    std::vector<std::string> names;
+    for (const Request& request : Requests())
+        names.push_back(request.name);
     return names;
 }
 

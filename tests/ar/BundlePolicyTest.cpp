@@ -48,7 +48,8 @@ TEST_F(BundlePolicyTest, MarkerContentTypesLoad)
 {
     for (const char* type : {"MultimediaManager", "ChangeSound", "ReferAnimationSending", "RotateWithDrag",
                              "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1", "RotateModelAndroid",
-                             "ZoomPlane", "model_manage", "BoxCollider", "SphereCollider", "CapsuleCollider"}) {
+                             "ZoomPlane", "model_manage", "BoxCollider", "SphereCollider", "CapsuleCollider",
+                             "ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"}) {
         SCOPED_TRACE(type);
         log.Clear();
         fs::path file = Bundle(std::string(type) + ".bundle3d", TemplateBundle({{"Cube", CubeWithPanel(type)}}));
@@ -64,7 +65,7 @@ TEST_F(BundlePolicyTest, MarkerContentTypesLoad)
 // bundles; this keeps anyone from listing one of the shell's folders by mistake.
 TEST_F(BundlePolicyTest, NoComponentOfTheAppShellIsAllowedInBundles)
 {
-    const std::regex registered(R"re(^\s*VANTREL_COMPONENT(?:_AS)?\((\w+)(?:,\s*"([^"]+)")?\))re");
+    const std::regex registered(R"re(^\s*VANTREL_(?:CONTENT_)?COMPONENT(?:_AS)?\((\w+)(?:,\s*"([^"]+)")?\))re");
     std::set<std::string> shell;
     for (const char* folder : {"app", "content", "services"})
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(VANTREL_SOURCE_DIR) / folder)) {

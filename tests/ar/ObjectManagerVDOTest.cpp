@@ -2,7 +2,16 @@
 // lock on a loss and the unlock by close.
 #include "ArScene.hpp"
 
-#include "activities/ResetRequests.hpp"
+#include "activities/calendar/ScriptYear63JtoMay.hpp"
+#include "activities/clock/CircleSilde.hpp"
+#include "activities/clock/RotateFollow.hpp"
+#include "activities/clock/ScriptRotateneedleShort.hpp"
+#include "activities/lessons/PaintGM.hpp"
+#include "activities/lessons/ScriptAnswerBtn.hpp"
+#include "activities/lessons/ScriptCheckAnswe3D.hpp"
+#include "activities/lessons/ScriptSelectAnim.hpp"
+#include "activities/lessons/ScriptSelectButton.hpp"
+#include "activities/lessons/ScriptTheAnswers.hpp"
 #include "media/MultimediaManager.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/media/audio.hpp"

@@ -1,7 +1,16 @@
 // The sample's AR scene of grade 1, volume 1, driven as a pupil uses it: the volume's play button
 // opens the scene on the downloaded content, markers are found and lost, contents load from the
 // sample's real bundles, lock, are adjusted and closed.
-#include "activities/ResetRequests.hpp"
+#include "activities/calendar/ScriptYear63JtoMay.hpp"
+#include "activities/clock/CircleSilde.hpp"
+#include "activities/clock/RotateFollow.hpp"
+#include "activities/clock/ScriptRotateneedleShort.hpp"
+#include "activities/lessons/PaintGM.hpp"
+#include "activities/lessons/ScriptAnswerBtn.hpp"
+#include "activities/lessons/ScriptCheckAnswe3D.hpp"
+#include "activities/lessons/ScriptSelectAnim.hpp"
+#include "activities/lessons/ScriptSelectButton.hpp"
+#include "activities/lessons/ScriptTheAnswers.hpp"
 #include "app/SceneManager.hpp"
 #include "app/SystemLanguage.hpp"
 #include "ar/ObjectManagerVDO.hpp"

@@ -2,7 +2,8 @@
 // with no marker recorded.
 #include "ArScene.hpp"
 
-#include "activities/ResetRequests.hpp"
+#include "activities/clock/CircleSilde.hpp"
+#include "activities/lessons/ScriptCheckAnswe3D.hpp"
 #include "media/MultimediaManager.hpp"
 
 #include <gtest/gtest.h>

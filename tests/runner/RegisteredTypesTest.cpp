@@ -1,5 +1,7 @@
 // Every component type registered in the sources must be in the shipped executable: a registration
 // that the linker dropped would make scenes naming that type fail to build on a phone.
+#include "platform/core/statics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -18,7 +21,7 @@ namespace {
 
 std::set<std::string> RegisteredInSources()
 {
-    const std::regex plain(R"re(^\s*VANTREL_COMPONENT\((\w+)\))re");
+    const std::regex plain(R"re(^\s*VANTREL_(?:CONTENT_)?COMPONENT\((\w+)\))re");
     const std::regex named(R"re(^\s*VANTREL_COMPONENT_AS\(\w+,\s*"([^"]+)"\))re");
     std::set<std::string> names;
     for (const char* folder : {"platform", "app", "content", "services", "ar", "media", "activities"}) {
@@ -67,4 +70,16 @@ TEST(RegisteredTypes, every_registered_type_is_in_the_vantrel_executable)
     std::set<std::string> listed = ListedByExecutable();
     for (const std::string& name : expected)
         EXPECT_TRUE(listed.count(name)) << name << " is registered in the sources but missing from vantrel";
+}
+
+// No file of this test program includes an activity's header, so these registrations come from the
+// app's own files, as linked into vantrel: the hub's close raises all ten there too.
+TEST(RegisteredTypes, the_activities_reset_requests_are_registered_by_the_app_itself)
+{
+    EXPECT_EQ(engine::ResetRequestNames(),
+              (std::vector<std::string>{"CircleSilde.CheckCircleRotate_1", "ScriptRotateneedleShort.CheckNeedleShot_1",
+                                        "RotateFollow.ResetNeedleLong", "PaintGM.CheckReset_2",
+                                        "ScriptSelectButton.CheckResetM1_3", "ScriptAnswerBtn.resetAnswer_4",
+                                        "ScriptSelectAnim.ResetAnmin_5", "ScriptTheAnswers.ResetM126",
+                                        "ScriptYear63JtoMay.Recalendar7", "ScriptCheckAnswe3D.ResetM128"}));
 }
