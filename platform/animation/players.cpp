@@ -1,30 +1,39 @@
 #include "platform/animation/players.hpp"
 
+#include "platform/core/engine.hpp"
+
 #include <algorithm>
 
 namespace engine {
 
-std::vector<AnimationPlayer*>& AnimationPlayers::All()
+AnimationPlayer::AnimationPlayer()
 {
-    static std::vector<AnimationPlayer*> players;
-    return players;
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        players_ = &engine->animation();
+        players_->players_.push_back(this);
+    }
 }
-
-AnimationPlayer::AnimationPlayer() { AnimationPlayers::All().push_back(this); }
 
 AnimationPlayer::~AnimationPlayer()
 {
-    auto& players = AnimationPlayers::All();
-    players.erase(std::remove(players.begin(), players.end(), this), players.end());
+    if (players_)
+        std::erase(players_->players_, this);
 }
 
-void AnimationPlayers::Advance(double seconds)
+// A player that outlives its engine (a tree held outside the scene) is no longer advanced.
+AnimationPlayers::~AnimationPlayers()
+{
+    for (AnimationPlayer* player : players_)
+        player->players_ = nullptr;
+}
+
+void AnimationPlayers::Step(double seconds)
 {
     // Event receivers may make or destroy players: the pass runs those that existed at its start
     // and skips any that went during it.
     std::vector<Ref<AnimationPlayer>> pass;
-    pass.reserve(All().size());
-    for (AnimationPlayer* player : All())
+    pass.reserve(players_.size());
+    for (AnimationPlayer* player : players_)
         if (player->isActiveAndEnabled())
             pass.emplace_back(player);
     for (const auto& ref : pass)

@@ -2,7 +2,8 @@
 //
 // `Animator` runs an animator controller (controller.hpp): its parameters, its current state and
 // that state's clock; `Animation` (animation.hpp) plays legacy clips by name. Both advance in one
-// fixed place of the frame, `AnimationPlayers::Advance`, after routines, delayed calls and the audio
+// fixed place of the frame, the engine's `AnimationPlayers::Step` (`Engine::animation()`; a player
+// belongs to the engine running when it was made), after routines, delayed calls and the audio
 // and video clocks and before the late per-frame hooks, in creation order. Each frame a player moves
 // its clock by the frame time times its speeds, fires the clip events the clock crossed (clip.hpp),
 // and an animator then takes at most one transition.
@@ -18,6 +19,8 @@
 
 namespace engine {
 
+class AnimationPlayers;
+
 // A component that the animation phase advances.
 class AnimationPlayer : public Component {
 public:
@@ -27,16 +30,24 @@ public:
 protected:
     friend class AnimationPlayers;
     virtual void AdvancePlayer(double seconds) = 0;
+
+private:
+    AnimationPlayers* players_ = nullptr; // the phase that advances this player; none without an engine
 };
 
 class AnimationPlayers {
 public:
+    AnimationPlayers() = default;
+    ~AnimationPlayers();
+    AnimationPlayers(const AnimationPlayers&) = delete;
+    AnimationPlayers& operator=(const AnimationPlayers&) = delete;
+
     // One frame of every enabled player on an active object, in creation order.
-    static void Advance(double seconds);
+    void Step(double seconds);
 
 private:
     friend class AnimationPlayer;
-    static std::vector<AnimationPlayer*>& All();
+    std::vector<AnimationPlayer*> players_;
 };
 
 } // namespace engine

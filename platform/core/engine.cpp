@@ -52,6 +52,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     if (current)
         throw std::logic_error("only one engine may run at a time");
     current = this;
+    web_ = std::make_unique<WebRequests>();
+    audio_ = std::make_unique<Audio>();
+    video_ = std::make_unique<Video>();
+    animation_ = std::make_unique<AnimationPlayers>();
     if (options_.dataRoot.empty()) {
         std::random_device rd;
         options_.dataRoot = fs::temp_directory_path() / ("vantrel-" + std::to_string(rd()) + std::to_string(rd()));
@@ -216,6 +220,7 @@ Result<void> Engine::Step()
     ++clock_.frame;
     if (clock_.frame > 1)
         clock_.time += options_.frameTime;
+    const double frame = options_.frameTime;
     // 1. input
     input_->BeginFrame();
     // 2. a pending scene load
@@ -225,32 +230,31 @@ Result<void> Engine::Step()
             return r;
     }
     app_->UpdateFrame(clock_.time);
-    // 3. starts
+    // 3. starts, then the tracking reports (a handler registered at start hears them)
     lifecycle_.RunStarts();
-    // 3b. tracking reports, right after the starts so that a handler registered at start hears them
     tracking_->Deliver();
-    // 4. fixed steps
+    // 4. fixed steps: the fixed hooks, then the physics world's step (bodies, then contacts)
     physics_->SyncForFrame();
-    fixedAccumulator_ += options_.frameTime;
+    fixedAccumulator_ += frame;
     while (fixedAccumulator_ + 1e-9 >= options_.fixedTime) {
         fixedAccumulator_ -= options_.fixedTime;
         lifecycle_.Run(FrameHook::FixedUpdate);
+        physics_->Step(static_cast<float>(options_.fixedTime));
     }
     // 5. pointer events on colliders, then the UI's
     mouseEvents_->Process(*input_);
     ui_->Dispatch(*input_);
     // 6. per-frame hooks
     lifecycle_.Run(FrameHook::Update);
-    // 7. web requests finish (so that a routine sees its request done in this frame), routines,
-    //    delayed calls, then the audio clocks and the animation players (animators and legacy clips,
-    //    with their clip events)
-    Guarded({.label = "web requests"}, [] { WebRequests::Pump(); });
+    // 7. web requests finish (so that a routine sees its request done in this frame), bundles read,
+    //    routines, delayed calls, then the audio, video and animation clocks
+    Guarded({.label = "web requests"}, [this] { web_->Step(); });
     Guarded({.label = "bundle reads"}, [this] { bundles_->Pump(); });
     scheduler_.ResumeRoutines();
     scheduler_.RunDelayedCalls();
-    Audio::Advance(options_.frameTime);
-    Video::Advance(options_.frameTime);
-    AnimationPlayers::Advance(options_.frameTime);
+    audio_->Step(frame);
+    video_->Step(frame);
+    animation_->Step(frame);
     // 8. late hooks
     lifecycle_.Run(FrameHook::LateUpdate);
     // 9. drawing

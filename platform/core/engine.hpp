@@ -6,15 +6,18 @@
 //      scene's objects created with their creation and enable hooks);
 //   3. start hooks of enabled components on active objects that have not started yet, then the
 //      tracking reports injected since the last frame are delivered to their image targets;
-//   4. the physics world's frame sync (only while queries do not sync themselves), then fixed steps
-//      (accumulated from the frame time);
+//   4. the physics world's frame sync (only while queries do not sync themselves), then the fixed
+//      steps (accumulated from the frame time), each the `FixedUpdate` hooks and then the physics
+//      world's step: its bodies move, then its contacts are reported, 3D trigger enter, stay and
+//      exit first (physics.hpp, triggers.hpp);
 //   5. pointer events: collider press, drag, release and click (mouse_events.hpp), then the UI's
 //      pointer events and the queued UI actions (ui.hpp);
 //   6. per-frame hooks;
-//   7. web requests finish, content bundles read their next slice, then routines resume, then due
-//      delayed calls run, then the audio clocks advance, then the video clocks (preparations due
-//      complete here, playing videos move on), then animators and legacy clip animations advance and
-//      fire the clip events their clocks crossed (platform/animation/players.hpp);
+//   7. web requests finish (`web()`), content bundles read their next slice (`bundles()`), then
+//      routines resume, then due delayed calls run, then the audio clocks advance (`audio()`), then
+//      the video clocks (`video()`: preparations due complete here, playing videos move on), then
+//      animators and legacy clip animations advance and fire the clip events their clocks crossed
+//      (`animation()`, platform/animation/players.hpp);
 //   8. late per-frame hooks;
 //   9. drawing (the immediate-mode GUI pass, platform/gui; then the frame is marked as drawn for the
 //      software renderer, which rasterises it only when something reads it, software_renderer.hpp);
@@ -25,8 +28,10 @@
 //
 // The engine holds the pieces each phase calls by name: the life cycle (objects, their hooks and the
 // deferred destroys, lifecycle.hpp), the scheduler (routines and delayed calls, scheduler.hpp), input,
-// the UI events and the web requests. A subsystem that joins the frame gets a member here and a call
-// in its phase in `Step()`.
+// tracking, the physics world, the pointer and UI events, the web requests, the bundles, the audio,
+// video and animation clocks, the GUI pass and the renderer. A subsystem that joins the frame gets a
+// member here and a typed step in its phase in `Step()`; components of a clock register with the
+// member of the engine running when they are made.
 #pragma once
 
 #include "platform/core/lifecycle.hpp"
@@ -44,8 +49,10 @@
 
 namespace engine {
 
+class AnimationPlayers;
 class AppServices;
 class AssetBundles;
+class Audio;
 class GuiPass;
 class Input;
 class MouseEvents;
@@ -54,6 +61,8 @@ class Project;
 class SoftwareRenderer;
 class Tracking;
 class UiEvents;
+class Video;
+class WebRequests;
 
 // Frame time in seconds; `time` is the start of the current frame.
 class Time {
@@ -147,6 +156,10 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     MouseEvents& mouseEvents() { return *mouseEvents_; }
     AssetBundles& bundles() { return *bundles_; }
+    WebRequests& web() { return *web_; }
+    Audio& audio() { return *audio_; }
+    Video& video() { return *video_; }
+    AnimationPlayers& animation() { return *animation_; }
     GuiPass& gui() { return *gui_; }
     SoftwareRenderer& renderer() { return *renderer_; }
 
@@ -162,6 +175,12 @@ private:
     Result<void> BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& roots);
 
     EngineOptions options_;
+    // NOTE: the frame's clocks come first, so that every component registered with them (scene and
+    // bundle objects alike) goes before them.
+    std::unique_ptr<WebRequests> web_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Video> video_;
+    std::unique_ptr<AnimationPlayers> animation_;
     std::unique_ptr<Project> project_;
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<Input> input_;

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class Collider;
 class Component;
 class GameObject;
 class Lifecycle;
@@ -262,6 +263,11 @@ public:
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
     virtual void OnMouseUpAsButton() {}
+    // Trigger hooks: this object's collider and `other` began to overlap, still overlap, or stopped
+    // overlapping in this fixed step (physics.hpp says when each is reported).
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
 
     // Runs the routine up to its first wait; the engine resumes it once per frame after that.
     RoutineHandle StartCoroutine(Routine routine);

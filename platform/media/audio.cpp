@@ -67,18 +67,25 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t)
         .Op("UnPause", &AudioSource::UnPause);
 }
 
-std::vector<AudioSource*>& Audio::Sources()
+AudioSource::AudioSource()
 {
-    static std::vector<AudioSource*> sources;
-    return sources;
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        audio_ = &engine->audio();
+        audio_->sources_.push_back(this);
+    }
 }
-
-AudioSource::AudioSource() { Audio::Sources().push_back(this); }
 
 AudioSource::~AudioSource()
 {
-    auto& sources = Audio::Sources();
-    sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
+    if (audio_)
+        std::erase(audio_->sources_, this);
+}
+
+// A source that outlives its engine (a tree held outside the scene) is no longer advanced.
+Audio::~Audio()
+{
+    for (AudioSource* source : sources_)
+        source->audio_ = nullptr;
 }
 
 void AudioSource::Record(const char* operation)
@@ -179,9 +186,9 @@ void AudioSource::AdvanceBy(double seconds)
     }
 }
 
-void Audio::Advance(double seconds)
+void Audio::Step(double seconds)
 {
-    for (AudioSource* source : Sources())
+    for (AudioSource* source : sources_)
         if (source->playing_ || !source->oneShots_.empty())
             source->AdvanceBy(seconds);
 }

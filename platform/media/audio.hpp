@@ -2,8 +2,9 @@
 // position against the engine clock and records what it was told, so that tests and the runner can
 // check that a content plays, pauses and stops its sound at the right moments.
 //
-// `Audio::Advance` moves every playing source on by the frame time once per frame, after routines,
-// delayed calls and tweens and before the late per-frame hooks. The frame in which a source starts
+// The engine's audio clock (`Engine::audio()`, `Audio::Step`) moves every playing source on by the
+// frame time once per frame, after routines, delayed calls and tweens and before the late per-frame
+// hooks. A source belongs to the clock of the engine running when it was made. The frame in which a source starts
 // counts: played in a per-frame hook, it reads one frame time in its late hook and in the next frame.
 #pragma once
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace engine {
+
+class Audio;
 
 // A sound file (".wav", ".ogg", ".mp3") of the project or of a content bundle; its length is read
 // from the file with libavformat when the asset is made, so a clip that cannot be read is never made.
@@ -93,6 +96,8 @@ private:
     void Record(const char* operation);
     void AdvanceBy(double seconds);
 
+    Audio* audio_ = nullptr; // the clock that advances this source; none without an engine
+
     struct OneShot {
         std::string clip;
         double length = 0;
@@ -110,12 +115,17 @@ private:
 
 class Audio {
 public:
+    Audio() = default;
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
     // One frame of the audio clock for every playing source, in creation order.
-    static void Advance(double seconds);
+    void Step(double seconds);
 
 private:
     friend class AudioSource;
-    static std::vector<AudioSource*>& Sources();
+    std::vector<AudioSource*> sources_;
 };
 
 } // namespace engine

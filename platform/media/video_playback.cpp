@@ -13,21 +13,25 @@ namespace engine {
 // Sums of frame times miss the exact end by rounding; a time this close to it is at it.
 static constexpr double kEndSlack = 1e-9;
 
-std::vector<VideoPlayback*>& Video::Playbacks()
-{
-    static std::vector<VideoPlayback*> playbacks;
-    return playbacks;
-}
-
 VideoPlayback::VideoPlayback(const Component& owner, const bool& looping) : owner_(owner), looping_(looping)
 {
-    Video::Playbacks().push_back(this);
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        video_ = &engine->video();
+        video_->playbacks_.push_back(this);
+    }
+}
+
+// A playback that outlives its engine (a tree held outside the scene) is no longer advanced.
+Video::~Video()
+{
+    for (VideoPlayback* playback : playbacks_)
+        playback->video_ = nullptr;
 }
 
 VideoPlayback::~VideoPlayback()
 {
-    auto& playbacks = Video::Playbacks();
-    playbacks.erase(std::remove(playbacks.begin(), playbacks.end(), this), playbacks.end());
+    if (video_)
+        std::erase(video_->playbacks_, this);
     if (texture_)
         texture_->SetSource(nullptr);
 }
@@ -160,15 +164,12 @@ void VideoPlayback::AdvanceBy(double seconds)
     }
 }
 
-void Video::Advance(double seconds)
+void Video::Step(double seconds)
 {
     long long now = FrameNow();
     // A handler may make or destroy players; those made now start in the next frame.
-    std::vector<VideoPlayback*> snapshot = Playbacks();
-    auto alive = [](VideoPlayback* p) {
-        auto& all = Playbacks();
-        return std::find(all.begin(), all.end(), p) != all.end();
-    };
+    std::vector<VideoPlayback*> snapshot = playbacks_;
+    auto alive = [this](VideoPlayback* p) { return std::find(playbacks_.begin(), playbacks_.end(), p) != playbacks_.end(); };
     for (VideoPlayback* playback : snapshot) {
         if (!alive(playback))
             continue;

@@ -7,7 +7,8 @@
 // in that phase; a missing or bad file is never prepared, and its failure is one log line. A play
 // asked for before the file is prepared starts in the frame in which it becomes prepared, at time 0.
 //
-// `Video::Advance` moves every playing video on by the frame time, right after the audio clocks:
+// The engine's video clock (`Engine::video()`, `Video::Step`) moves every playing video on by the
+// frame time, right after the audio clocks:
 // after routines and delayed calls, before the late per-frame hooks. A looping video raises the
 // loop-point event once for every pass over its end; one that does not loop raises it at the end,
 // keeps its last picture and stops.
@@ -28,6 +29,7 @@
 namespace engine {
 
 class Component;
+class Video;
 
 enum class VideoPhase { Closed, Pending, Prepared, Failed };
 
@@ -88,6 +90,7 @@ private:
 
     const Component& owner_;
     const bool& looping_;
+    Video* video_ = nullptr; // the clock that advances this playback; none without an engine
     VideoPhase phase_ = VideoPhase::Closed;
     std::filesystem::path file_;
     long long requestedInFrame_ = 0;
@@ -109,13 +112,18 @@ private:
 
 class Video {
 public:
+    Video() = default;
+    ~Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+
     // One frame of the video clock for every player, in creation order: preparations due, then
     // playing videos move on.
-    static void Advance(double seconds);
+    void Step(double seconds);
 
 private:
     friend class VideoPlayback;
-    static std::vector<VideoPlayback*>& Playbacks();
+    std::vector<VideoPlayback*> playbacks_;
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 // Web requests for the app: GET and form POST on one process-wide libcurl multi handle, advanced by
-// `WebRequests::Pump()` once per frame, so that a routine can start a request and poll `isDone()` on
-// later frames without ever blocking the frame. The blocking `HttpClient` serves the one place where
+// the engine's `WebRequests::Step()` (`Engine::web()`) once per frame, so that a routine can start a
+// request and poll `isDone()` on later frames without ever blocking the frame. The handle stays
+// process-wide because a request needs no engine: tools and tests send and pump requests on their
+// own (`Pump`, `PumpUntil`). The blocking `HttpClient` serves the one place where
 // the app waits on purpose: the size check of the content download reads a file's Content-Length
 // from the server's headers and closes the connection without reading the body.
 //
@@ -162,8 +164,10 @@ inline RequestAwaiter operator co_await(const std::shared_ptr<WebRequest>& reque
 // The shared pump: one libcurl multi handle for the whole process.
 class WebRequests {
 public:
-    // Non-blocking: advances every running request and finishes those that ended. The engine calls
-    // it once per frame, before the routines that poll requests resume.
+    // The frame's step, a `Pump` once per frame before the routines that poll requests resume.
+    void Step() { Pump(); }
+
+    // Non-blocking: advances every running request and finishes those that ended.
     static void Pump();
 
     // Requests sent and not yet finished.

@@ -33,4 +33,8 @@ struct Collider::BulletState {
     bool inWorld = false;
 };
 
+// Whether two collision objects of the world can touch at all (triggers.hpp says when); Bullet's
+// narrow phase skips every other pair.
+bool MayTouch(const btCollisionObject& a, const btCollisionObject& b);
+
 } // namespace engine

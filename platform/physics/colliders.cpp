@@ -44,6 +44,12 @@ void Collider::OnDisable()
     world_ = nullptr;
 }
 
+void Collider::OnDestroy()
+{
+    if (Engine* engine = Engine::CurrentOrNull())
+        engine->physics().Destroying(*this);
+}
+
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size); }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vec3 scale) const

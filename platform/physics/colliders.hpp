@@ -4,7 +4,7 @@
 // the object's world position, rotation and lossy scale: a box scales per axis, a sphere by the
 // largest axis, a capsule's radius by the larger of the two axes across it and its height by its own
 // axis. A collider takes part in queries only while it is enabled and its object is active in the
-// scene; pointer events reach its object's components even when they are disabled.
+// scene; pointer and trigger events reach its object's components even when they are disabled.
 // FIXME: mesh colliders arrive with the first content that needs one (there is no mesh asset yet).
 #pragma once
 
@@ -31,9 +31,11 @@ public:
     bool isTrigger = false;
     Vec3 center;
 
-    // NOTE: joining and leaving the physics world hang on these hooks, so they are final.
+    // NOTE: joining and leaving the physics world, and the exits a destroyed collider owes, hang on
+    // these hooks, so they are final.
     void OnEnable() final;
     void OnDisable() final;
+    void OnDestroy() final;
 
     // The dimensions that decide the shape; a change rebuilds it at the next sync.
     using Dimensions = std::array<float, 4>;

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/physics/bullet_state.hpp"
+#include "platform/physics/triggers.hpp"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -13,15 +14,33 @@ namespace engine {
 Transform& RaycastHit::transform() const { return collider->transform(); }
 GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
 
+namespace {
+
+// The broad phase pairs every two colliders whose bounds meet (a collider's filter group is its
+// layer, for the ray casts); the narrow phase works only on the pairs that can report.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
+    {
+        return MayTouch(*a, *b) && btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+} // namespace
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()) {}
+PhysicsWorld::PhysicsWorld()
+    : bullet_(std::make_unique<Bullet>()), triggers_(std::make_unique<TriggerContacts>(*this))
+{
+    AddPass(PhysicsPhase::Contacts, *triggers_);
+}
 
 PhysicsWorld::~PhysicsWorld()
 {
@@ -33,6 +52,26 @@ PhysicsWorld::~PhysicsWorld()
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return bullet_->world; }
+
+void PhysicsWorld::AddPass(PhysicsPhase phase, PhysicsPass& pass) { passes_.push_back({phase, &pass}); }
+
+void PhysicsWorld::RemovePass(PhysicsPass& pass)
+{
+    std::erase_if(passes_, [&](const Pass& p) { return p.pass == &pass; });
+}
+
+void PhysicsWorld::Step(float seconds)
+{
+    // A pass may add or remove passes (a body made by a hook): each phase walks a copy.
+    for (PhysicsPhase phase : {PhysicsPhase::Bodies, PhysicsPhase::Contacts}) {
+        std::vector<Pass> passes = passes_;
+        for (const Pass& p : passes) {
+            bool still = std::any_of(passes_.begin(), passes_.end(), [&](const Pass& q) { return q.pass == p.pass; });
+            if (p.phase == phase && still)
+                p.pass->Step(seconds);
+        }
+    }
+}
 
 namespace {
 
@@ -201,7 +240,10 @@ void PhysicsWorld::Leave(Collider& collider)
     bullet_->world.removeCollisionObject(&state.object);
     state.inWorld = false;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+    triggers_->Left(collider);
 }
+
+void PhysicsWorld::Destroying(Collider& collider) { triggers_->Destroying(collider); }
 
 void PhysicsWorld::SyncTransforms()
 {

@@ -1,16 +1,23 @@
-// The physics world: colliders and ray casts on Bullet.
+// The physics world: colliders, ray casts and the fixed step, on Bullet.
 //
 // Each engine owns one `PhysicsWorld`, a Bullet dynamics world (single precision) that holds a
 // collision object for every collider that takes part: an enabled collider component on an object
 // active in the scene. Colliders join when they are enabled and leave when they are disabled, their
-// object is deactivated or they are destroyed. Rigid bodies and trigger overlaps join the same world
-// later; until then no simulation step runs.
+// object is deactivated or they are destroyed.
+//
+// The fixed step (`Step`, called by the engine once per fixed step, after the `FixedUpdate` hooks)
+// is a list of passes in two phases: every pass of the bodies phase runs first (bodies move), then
+// every pass of the contacts phase (contacts are reported), each phase in the order its passes were
+// added. The world's own 3D trigger contacts (triggers.hpp) are the first contacts pass; rigid bodies
+// and the 2D world join the list with passes of their own.
 //
 // Transforms are not pushed to Bullet when they change (their fields are plain values): every query
 // first runs `SyncTransforms()`, which compares each collider's transform chain, shape dimensions,
 // layer and trigger flag with what Bullet was given and updates only what differs. That check costs
 // a few tens of nanoseconds per collider and query; with `Physics::autoSyncTransforms` cleared,
-// queries skip it and the world is synced once a frame (before the fixed steps) and on request.
+// queries skip it and the world is synced once a frame (before the fixed steps) and on request. The
+// trigger pass syncs at every fixed step whatever the setting, since the hooks move things between
+// steps.
 //
 // Ray casts return the nearest hit along the ray, filtered by a layer mask. The default mask leaves
 // out layer 2 ("Ignore Raycast"). Trigger colliders are hit by default, as the ecosystem's ray casts
@@ -32,6 +39,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Transform;
+class TriggerContacts;
 
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
@@ -43,6 +51,16 @@ struct RaycastHit {
 
     Transform& transform() const;
     GameObject& gameObject() const;
+};
+
+// The two phases of a fixed step, in the order they run.
+enum class PhysicsPhase { Bodies, Contacts };
+
+// A piece of the fixed step: something that moves bodies or reports contacts.
+class PhysicsPass {
+public:
+    virtual ~PhysicsPass() = default;
+    virtual void Step(float seconds) = 0;
 };
 
 class PhysicsWorld {
@@ -64,14 +82,22 @@ public:
     std::vector<RaycastHit> RaycastAll(Ray ray, float maxDistance, int layerMask,
                                        QueryTriggerInteraction triggers);
 
+    // One fixed step of `seconds`: the bodies phase, then the contacts phase.
+    void Step(float seconds);
+    // Adds a pass at the end of its phase; the pass must outlive the world or be removed first.
+    void AddPass(PhysicsPhase phase, PhysicsPass& pass);
+    void RemovePass(PhysicsPass& pass);
+    TriggerContacts& triggers() { return *triggers_; }
+
     // The colliders taking part, in the order they joined.
     const std::vector<Collider*>& colliders() const { return colliders_; }
     // Bullet's own world, for the pieces that add bodies and for comparisons in benchmarks.
     btDiscreteDynamicsWorld& bullet();
 
-    // Called by colliders when they start and stop taking part.
+    // Called by colliders when they start and stop taking part, and when one is destroyed.
     void Join(Collider& collider);
     void Leave(Collider& collider);
+    void Destroying(Collider& collider);
 
 private:
     struct Bullet;
@@ -82,8 +108,15 @@ private:
     };
     std::optional<Segment> Clip(Ray& ray, float maxDistance) const;
 
+    struct Pass {
+        PhysicsPhase phase;
+        PhysicsPass* pass;
+    };
+
     std::unique_ptr<Bullet> bullet_;
     std::vector<Collider*> colliders_;
+    std::vector<Pass> passes_;
+    std::unique_ptr<TriggerContacts> triggers_;
 };
 
 class Physics {
