@@ -229,7 +229,8 @@ Routine ObjectManagerVDO::LoadContentFromFile(std::string url)
     if (GameObject* original = loading->asset())
         made = Engine::Current().Instantiate(*original);
     if (!made) {
-        Debug::LogWarning("Content '" + assetName + "' not loaded: the bundle holds no such object");
+        // The bundle's load has logged why it made nothing (a refused template or no template of
+        // that name); a second line here would only repeat it, or give a wrong reason.
         bundle->Unload(false);
         co_return;
     }

@@ -12,10 +12,13 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <span>
 
 namespace engine {
 
@@ -134,14 +137,13 @@ uint64_t LittleEndian64(const unsigned char* p)
     return uint64_t(LittleEndian(p, 4)) | (uint64_t(LittleEndian(p + 4, 4)) << 32);
 }
 
-// libzip hands out entry names as C strings, so a name with a NUL byte would reach us cut short
-// ("evil\0.png" as "evil"). The central directory is walked here once to see the raw names. Any
-// other damage is left to libzip, which has already read the same directory.
-bool RawNamesHoldNul(const std::vector<unsigned char>& data)
+// The raw names of the central directory, in directory order, or none when the directory cannot
+// be walked. libzip reads the same directory first; any damage it let pass is left to it.
+std::optional<std::vector<std::string_view>> RawEntryNames(std::span<const unsigned char> data)
 {
     const size_t n = data.size();
     if (n < 22)
-        return false;
+        return std::nullopt;
     size_t eocd = std::string::npos;
     for (size_t at = n - 22 + 1; at-- > 0 && n - at <= 22 + 65535;)
         if (LittleEndian(&data[at], 4) == 0x06054b50) {
@@ -149,38 +151,60 @@ bool RawNamesHoldNul(const std::vector<unsigned char>& data)
             break;
         }
     if (eocd == std::string::npos)
-        return false;
+        return std::nullopt;
     uint64_t count = LittleEndian(&data[eocd + 10], 2);
     uint64_t offset = LittleEndian(&data[eocd + 16], 4);
     if ((count == 0xffff || offset == 0xffffffff) && eocd >= 20 && LittleEndian(&data[eocd - 20], 4) == 0x07064b50) {
         uint64_t zip64 = LittleEndian64(&data[eocd - 20 + 8]);
         if (zip64 > n || n - zip64 < 56 || LittleEndian(&data[zip64], 4) != 0x06064b50)
-            return false;
+            return std::nullopt;
         count = LittleEndian64(&data[zip64 + 32]);
         offset = LittleEndian64(&data[zip64 + 48]);
     }
+    std::vector<std::string_view> names;
     uint64_t at = offset;
     for (uint64_t i = 0; i < count; ++i) {
         if (at > n || n - at < 46 || LittleEndian(&data[at], 4) != 0x02014b50)
-            return false;
+            return std::nullopt;
         uint64_t nameLength = LittleEndian(&data[at + 28], 2);
         uint64_t extra = LittleEndian(&data[at + 30], 2);
         uint64_t comment = LittleEndian(&data[at + 32], 2);
         if (n - at - 46 < nameLength)
-            return false;
-        if (std::memchr(&data[at + 46], 0, nameLength))
-            return true;
+            return std::nullopt;
+        names.emplace_back(reinterpret_cast<const char*>(&data[at + 46]), static_cast<size_t>(nameLength));
         at += 46 + nameLength + extra + comment;
     }
-    return false;
+    return names;
+}
+
+// libzip hands out entry names as C strings, so a name with a NUL byte would reach us cut short
+// ("evil\0.png" as "evil"): the raw names are looked at once.
+bool RawNamesHoldNul(std::span<const unsigned char> data)
+{
+    auto names = RawEntryNames(data);
+    return names && std::any_of(names->begin(), names->end(),
+                                [](std::string_view name) { return name.find('\0') != std::string_view::npos; });
+}
+
+// libzip refuses a directory holding a name twice with its own "File already exists", which
+// names no file; the bundle's refusal says which entry it is.
+Error NamedTwice(std::span<const unsigned char> data)
+{
+    if (auto names = RawEntryNames(data)) {
+        std::set<std::string_view> seen;
+        for (std::string_view name : *names)
+            if (!seen.insert(name).second)
+                return MakeError("refused: entry '" + std::string(name) + "' appears twice");
+    }
+    return MakeError("refused: two entries have the same name");
 }
 
 // Depth, object and component counts and the length of the object paths of a template before it
-// is built. The
+// is built, added to `counted`: a template and the templates it names are bounded together. The
 // checks and the builder name every object by its path from the root, so a long name near the
 // root is repeated in the path of every object below it: the paths are bounded in all, not only
 // the text they come from.
-Result<void> CheckTree(const Json& object, const BundleLimits& limits)
+Result<void> CheckTree(const Json& object, const BundleLimits& limits, TreeCounts& counted)
 {
     struct Node {
         const Json* data;
@@ -188,9 +212,9 @@ Result<void> CheckTree(const Json& object, const BundleLimits& limits)
         uint64_t parentPath; // the length of the parent's path, 0 at the root
     };
     std::vector<Node> stack{{&object, 1, 0}};
-    uint64_t count = 0;
-    uint64_t components = 0;
-    uint64_t pathBytes = 0;
+    uint64_t& count = counted.objects;
+    uint64_t& components = counted.components;
+    uint64_t& pathBytes = counted.pathBytes;
     while (!stack.empty()) {
         auto [node, depth, parentPath] = stack.back();
         stack.pop_back();
@@ -248,8 +272,12 @@ Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimi
     archive->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive->zip) {
         std::string why = zip_error_strerror(&error);
+        const bool twice = zip_error_code_zip(&error) == ZIP_ER_EXISTS;
         zip_source_free(source);
         zip_error_fini(&error);
+        if (twice)
+            return RawNamesHoldNul(archive->data) ? MakeError("refused: an entry name holds a NUL byte")
+                                                  : NamedTwice(archive->data);
         return MakeError("not a bundle archive (" + why + ")");
     }
     zip_error_fini(&error);
@@ -448,7 +476,7 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
     return std::shared_ptr<Asset>(asset);
 }
 
-Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string& name)
+Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string& name, Build& build)
 {
     auto it = templates_.find(name);
     if (it == templates_.end())
@@ -467,18 +495,45 @@ Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string
     Json data = std::move(*parsed);
     if (!data.is_object())
         return MakeError(label + ": expected one object");
-    if (auto r = CheckTree(data, limits_); !r)
+    if (auto r = CheckTree(data, limits_, build.counted); !r)
         return MakeError(label + ": refused: " + r.error().message);
     // Before anything of the template is made: a refused type is never even constructed.
     if (auto r = CheckTemplateData(data); !r)
         return MakeError(it->second + ": " + r.error().message);
     AssetResolver resolver = [this](const std::string& path) { return LoadFile(path); };
-    auto built = BuildObjects(Json::array({data}), label, resolver);
+    std::vector<const GameObject*> named;
+    TemplateResolver templates = [&](const std::string& other) -> Result<GameObject*> {
+        auto found = NamedTemplate(other, build);
+        if (found)
+            named.push_back(*found);
+        return found;
+    };
+    build.building.push_back(name);
+    auto built = BuildObjects(Json::array({data}), label, resolver, templates);
+    build.building.pop_back();
     if (!built)
         return built.error();
-    if (auto r = CheckTemplateReferences(*built->front()); !r)
+    KeepVideoFileNames(*built->front());
+    if (auto r = CheckTemplateReferences(*built->front(), named); !r)
         return MakeError(it->second + ": " + r.error().message);
     return std::move(built->front());
+}
+
+Result<GameObject*> AssetBundle::NamedTemplate(const std::string& name, Build& build)
+{
+    if (auto kept = named_.find(name); kept != named_.end())
+        if (GameObject* tree = kept->second.Get())
+            return tree;
+    if (std::find(build.building.begin(), build.building.end(), name) != build.building.end())
+        return MakeError("template '" + name + "' is named by a template it names itself");
+    if (!templates_.contains(name))
+        return MakeError("no template '" + name + "' in the bundle");
+    auto built = BuildTemplate(name, build);
+    if (!built)
+        return built.error();
+    GameObject* kept = Engine::Current().lifecycle().KeepTemplate(std::move(*built));
+    named_[name] = kept;
+    return kept;
 }
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& name)
@@ -500,6 +555,11 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects)
         for (auto& weak : loads_)
             if (auto request = weak.lock())
                 request->asset_.reset();
+        if (Engine* engine = Engine::CurrentOrNull())
+            for (auto& [name, tree] : named_)
+                if (GameObject* kept = tree.Get())
+                    engine->lifecycle().ReleaseTemplate(*kept);
+        named_.clear();
         assets_.clear();
         loads_.clear();
     }
@@ -575,7 +635,8 @@ void AssetBundles::Advance(AssetBundleRequest& r)
 {
     r.done_ = true;
     auto bundle = std::move(r.bundle_);
-    auto built = bundle->BuildTemplate(r.name_);
+    AssetBundle::Build build;
+    auto built = bundle->BuildTemplate(r.name_, build);
     if (!built) {
         Debug::LogError("AssetBundle '" + bundle->file_ + "': " + built.error().message);
         return;
@@ -583,16 +644,38 @@ void AssetBundles::Advance(AssetBundleRequest& r)
     r.asset_ = std::move(*built);
 }
 
+void AssetBundles::Add(std::shared_ptr<AssetBundleCreateRequest> request)
+{
+    opens_.push_back({std::move(request), Engine::Current().frameCount()});
+}
+
+void AssetBundles::Add(std::shared_ptr<AssetBundleRequest> request)
+{
+    loads_.push_back({std::move(request), Engine::Current().frameCount()});
+}
+
 void AssetBundles::Pump()
 {
+    // A request made earlier in this frame (by a tracking report or a per-frame hook) waits for the
+    // next frame: its maker looked at it once already, and reading a slice now would take a step of
+    // its progress away before the maker's next look.
+    const long long frame = Engine::Current().frameCount();
     auto opens = opens_;
-    for (auto& r : opens)
-        Advance(*r);
-    std::erase_if(opens_, [](const auto& r) { return r->isDone(); });
+    for (auto& [r, made] : opens)
+        if (made != frame)
+            Advance(*r);
+    std::erase_if(opens_, [](const auto& p) { return p.request->isDone(); });
+    std::vector<Pending<AssetBundleRequest>> waiting;
     auto loads = std::move(loads_);
     loads_.clear();
-    for (auto& r : loads)
-        Advance(*r);
+    for (auto& p : loads)
+        if (p.madeInFrame != frame)
+            Advance(*p.request);
+        else
+            waiting.push_back(std::move(p));
+    // Requests made while these were built run after them, in the order they were made.
+    waiting.insert(waiting.end(), std::make_move_iterator(loads_.begin()), std::make_move_iterator(loads_.end()));
+    loads_ = std::move(waiting);
 }
 
 } // namespace engine

@@ -11,6 +11,14 @@
 // the world; the caller instantiates them. Their assets come from the bundle's own files and stay
 // shared with every copy, also after `Unload(false)` dropped the file data.
 //
+// A field of a template may name another template of the same bundle ({"template": "Cell"}): an
+// object that the content copies (a table cell, a target, a brush mark). That template is built
+// with the same checks, once per bundle, and kept by the engine out of the world
+// (`Lifecycle::KeepTemplate`): never shown, running no hook, not destroyed with the content that
+// copies it, copied by `Instantiate` like any object. Every copy of the content names the same
+// kept template. It is dropped when the scene changes or at `Unload(true)`; a field naming it then
+// reads none.
+//
 // Bundles are downloaded files, so the archive is checked before anything is extracted: the file
 // size, the number of entries, each entry's name and uncompressed size and the sum of the sizes,
 // and the bytes actually extracted are counted against the same caps. A bundle that breaks a
@@ -36,6 +44,13 @@ class AssetBundle;
 class AssetBundles;
 struct BundleArchive;
 
+// What a load has built so far, against the bounds of one template.
+struct TreeCounts {
+    uint64_t objects = 0;
+    uint64_t components = 0;
+    uint64_t pathBytes = 0;
+};
+
 struct BundleLimits {
     uint64_t maxFileBytes = 512ull << 20;  // the bundle file itself
     uint64_t maxEntries = 4096;
@@ -44,9 +59,9 @@ struct BundleLimits {
     uint64_t maxManifestBytes = 1ull << 20;
     uint64_t maxDataBytes = 8ull << 20;    // a template, clip or controller (JSON, which parses to many times its size)
     int maxTreeDepth = 64;                 // of a template's object tree
-    uint64_t maxObjects = 20000;           // in one template
-    uint64_t maxComponents = 50000;        // in one template, on all its objects
-    uint64_t maxPathBytes = 4ull << 20;    // the paths of a template's objects, summed
+    uint64_t maxObjects = 20000;           // in one template, with the templates it names
+    uint64_t maxComponents = 50000;        // in the same, on all their objects
+    uint64_t maxPathBytes = 4ull << 20;    // the paths of their objects, summed
     uint64_t maxImagePixels = 8192ull * 8192ull;
     uint64_t maxDecodedBytes = 1024ull << 20; // the pixels of all textures decoded from one bundle
 };
@@ -121,8 +136,18 @@ private:
     friend class AssetBundles;
     AssetBundle() = default;
 
+    // One load: the templates being built (a template naming one of them would never end) and
+    // the objects counted so far over the template and the ones it names.
+    struct Build {
+        std::vector<std::string> building;
+        TreeCounts counted;
+    };
+
     Result<void> Open(std::vector<unsigned char> data, const BundleLimits& limits);
-    Result<std::unique_ptr<GameObject>> BuildTemplate(const std::string& name);
+    Result<std::unique_ptr<GameObject>> BuildTemplate(const std::string& name, Build& build);
+    // The template `name` built once and kept out of the world for copies, for as long as the
+    // engine keeps it (bundle.hpp's header tells how long).
+    Result<GameObject*> NamedTemplate(const std::string& name, Build& build);
     Result<std::shared_ptr<Asset>> LoadFile(const std::string& entry);
     // The entry's bytes; refused when its size is past `maxBytes` or the bundle's bounds.
     Result<std::vector<unsigned char>> Extract(const std::string& entry, uint64_t maxBytes = UINT64_MAX);
@@ -133,6 +158,7 @@ private:
     std::unique_ptr<BundleArchive> archive_;
     std::map<std::string, std::string> templates_; // name -> entry
     std::map<std::string, std::shared_ptr<Asset>> assets_;
+    std::map<std::string, Ref<GameObject>> named_; // templates named by others, kept out of the world
     std::vector<std::weak_ptr<AssetBundleRequest>> loads_;
     uint64_t extracted_ = 0;
     uint64_t decoded_ = 0; // bytes of texture pixels decoded
@@ -150,16 +176,23 @@ public:
     uint64_t sliceBytes() const { return slice_; }
     BundleLimits limits;
 
-    void Add(std::shared_ptr<AssetBundleCreateRequest> request) { opens_.push_back(std::move(request)); }
-    void Add(std::shared_ptr<AssetBundleRequest> request) { loads_.push_back(std::move(request)); }
+    // A request is first advanced by the pump of the frame after the one it was made in, so that
+    // whoever made it sees its state before the first slice once, then once after each frame.
+    void Add(std::shared_ptr<AssetBundleCreateRequest> request);
+    void Add(std::shared_ptr<AssetBundleRequest> request);
 
 private:
+    template <typename Request>
+    struct Pending {
+        std::shared_ptr<Request> request;
+        long long madeInFrame;
+    };
     void Advance(AssetBundleCreateRequest& request);
     void Advance(AssetBundleRequest& request);
 
     uint64_t slice_ = 4ull << 20;
-    std::vector<std::shared_ptr<AssetBundleCreateRequest>> opens_;
-    std::vector<std::shared_ptr<AssetBundleRequest>> loads_;
+    std::vector<Pending<AssetBundleCreateRequest>> opens_;
+    std::vector<Pending<AssetBundleRequest>> loads_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/bundle/policy.hpp"
 
 #include "platform/core/scene_data.hpp"
+#include "platform/media/video.hpp"
 
 #include <set>
 #include <string>
@@ -126,15 +127,18 @@ Result<void> CheckCallsIn(const Json& component, const std::string& typeName, co
     return {};
 }
 
-// A video player of a template names its file only: the content manager finds it by that name in
-// the content's own video folder. A path, or a URL (the media reader takes network addresses
-// and its own protocols too), would play files and addresses outside the content.
-bool IsVideoFileName(const std::string& name)
+// A video player of a template is pointed by the content manager at the content's own video folder
+// under the last "/"-separated piece of its url, before any player opens it; authors write the
+// address the video came from ("http://host/x/intro.mp4") or its plain name ("intro.mp4"). That
+// piece must be a plain file name: a path, or an address with its own protocol (the media reader
+// takes those too), would play files and addresses outside the content.
+bool IsVideoUrl(const std::string& url)
 {
+    const std::string name = url.substr(url.rfind('/') + 1);
     if (name == "." || name == "..")
         return false;
     for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\\' || c == ':')
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\' || c == ':')
             return false;
     return true;
 }
@@ -196,8 +200,8 @@ Result<void> CheckTemplateData(const Json& templateRoot)
             if (!AllowedInBundles(*type))
                 return Refuse(path, "type '" + typeName + "' is not allowed in content bundles");
             if (auto url = c.find("url"); url != c.end() && type->name == "VideoPlayer")
-                if (!url->is_string() || !IsVideoFileName(url->get<std::string>()))
-                    return Refuse(path, "VideoPlayer.url " + url->dump() + " is not the plain name of a video file");
+                if (!url->is_string() || !IsVideoUrl(url->get<std::string>()))
+                    return Refuse(path, "VideoPlayer.url " + url->dump() + " does not end in the plain name of a video file");
             if (auto r = CheckCallsIn(c, typeName, paths, path); !r)
                 return r;
         }
@@ -205,16 +209,24 @@ Result<void> CheckTemplateData(const Json& templateRoot)
     return {};
 }
 
-Result<void> CheckTemplateReferences(const GameObject& root)
+Result<void> CheckTemplateReferences(const GameObject& root, const std::vector<const GameObject*>& templates)
 {
     std::set<const Object*> inside;
     Gather(root, inside);
+    for (const GameObject* named : templates)
+        Gather(*named, inside);
     WriteContext written;
     WriteObjectTree(root, written);
     for (const Object* referenced : written.refs)
         if (referenced && !inside.contains(referenced))
             return Refuse(root.name, "a reference to " + referenced->DebugName() + " leaves the template");
     return {};
+}
+
+void KeepVideoFileNames(GameObject& root)
+{
+    for (VideoPlayer* player : root.GetComponentsInChildren<VideoPlayer>(true))
+        player->url = player->url.substr(player->url.rfind('/') + 1);
 }
 
 } // namespace engine

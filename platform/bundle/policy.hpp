@@ -30,6 +30,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -49,8 +50,14 @@ bool AllowedInBundles(const TypeInfo& type);
 // bundles".
 Result<void> CheckTemplateData(const Json& templateRoot);
 
-// Checks that every reference held by the tree's components points into the tree.
-Result<void> CheckTemplateReferences(const GameObject& root);
+// Checks that every reference held by the tree's components points into the tree, or into one of
+// `templates` (the other templates of the same bundle that the tree names).
+Result<void> CheckTemplateReferences(const GameObject& root, const std::vector<const GameObject*>& templates = {});
+
+// Leaves the video players of a built tree with the file name their url ends in (the data check
+// made sure it is a plain one), which is all the content manager keeps of it; a player that is
+// never pointed at the content's video folder so opens no other path or address either.
+void KeepVideoFileNames(GameObject& root);
 
 #define VANTREL_CONTENT_COMPONENT(Type)                                                                      \
     VANTREL_COMPONENT(Type)                                                                                  \

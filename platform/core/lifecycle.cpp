@@ -2,6 +2,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/scheduler.hpp"
+#include "platform/core/text.hpp"
 
 #include <algorithm>
 #include <typeinfo>
@@ -16,6 +17,7 @@ void Lifecycle::Clear()
         list.clear();
     destroys_.clear();
     roots_.clear();
+    templates_.clear();
 }
 
 // ---- Phase lists -------------------------------------------------------------------------------
@@ -265,10 +267,40 @@ void Lifecycle::AttachRoot(std::unique_ptr<GameObject> object)
 
 // ---- Destroying --------------------------------------------------------------------------------
 
+GameObject* Lifecycle::KeepTemplate(std::unique_ptr<GameObject> tree)
+{
+    templates_.push_back(std::move(tree));
+    return templates_.back().get();
+}
+
+void Lifecycle::ReleaseTemplate(GameObject& tree)
+{
+    std::erase_if(templates_, [&](const auto& kept) { return kept.get() == &tree; });
+}
+
+bool Lifecycle::InTemplate(const Object& object) const
+{
+    const GameObject* o = dynamic_cast<const GameObject*>(&object);
+    if (auto* component = dynamic_cast<const Component*>(&object))
+        o = &component->gameObject();
+    else if (auto* transform = dynamic_cast<const Transform*>(&object))
+        o = &transform->gameObject();
+    if (!o || templates_.empty())
+        return false;
+    while (o->parent())
+        o = o->parent();
+    return std::any_of(templates_.begin(), templates_.end(), [&](const auto& kept) { return kept.get() == o; });
+}
+
 void Lifecycle::Destroy(Object* object, double due)
 {
-    if (object)
-        destroys_.push_back({Ref<Object>(object), due});
+    if (!object)
+        return;
+    if (InTemplate(*object)) {
+        Debug::LogWarning("Destroy: " + object->DebugName() + " belongs to a template kept for copies; it stays");
+        return;
+    }
+    destroys_.push_back({Ref<Object>(object), due});
 }
 
 void Lifecycle::DestroyComponentNow(Component& c)
@@ -331,6 +363,8 @@ void Lifecycle::DestroyAllButSurvivors()
     for (auto& ref : old)
         if (GameObject* o = ref.Get())
             DestroyNow(*o);
+    // Templates ran no hook, so they go without one, after the content that named them.
+    templates_.clear();
 }
 
 void Lifecycle::RunDestroys(double time)

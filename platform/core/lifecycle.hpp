@@ -40,6 +40,16 @@ public:
     std::unique_ptr<GameObject> DetachRoot(GameObject& object);
     void AttachRoot(std::unique_ptr<GameObject> object);
 
+    // Templates: trees kept out of the world for copies to be made from (the object templates of a
+    // content bundle). They are never shown and run no hook; destroying one, or anything in one, is
+    // refused with a warning, so clearing what was copied from a template never takes the template
+    // with it. They are dropped when the scene changes, with the content that names them, or when
+    // their keeper releases them.
+    GameObject* KeepTemplate(std::unique_ptr<GameObject> tree);
+    void ReleaseTemplate(GameObject& tree);
+    // Whether the object lies in a kept template.
+    bool InTemplate(const Object& object) const;
+
     // Destroys at the end of the first frame whose time reaches `due`.
     void Destroy(Object* object, double due);
     // Destroys every root not marked to survive a scene change, with its hooks, at once.
@@ -85,6 +95,7 @@ private:
     // Frame hooks found idle per type, one bit per hook.
     std::unordered_map<std::type_index, uint8_t> idleHooks_;
     std::vector<PendingDestroy> destroys_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
 };
 
 } // namespace engine

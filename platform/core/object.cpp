@@ -35,44 +35,44 @@ Transform* Transform::parent() const
 
 Vec3 Transform::position() const
 {
-    const Transform* p = parent();
+    const Transform* p = PoseParent();
     return p ? p->TransformPoint(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world)
 {
-    const Transform* p = parent();
+    const Transform* p = PoseParent();
     localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
 Quat Transform::rotation() const
 {
-    const Transform* p = parent();
+    const Transform* p = PoseParent();
     return p ? p->rotation() * localRotation : localRotation;
 }
 
 void Transform::SetRotation(Quat world)
 {
-    const Transform* p = parent();
+    const Transform* p = PoseParent();
     localRotation = p ? p->rotation().Inverse() * world : world;
 }
 
 Vec3 Transform::lossyScale() const
 {
-    const Transform* p = parent();
+    const Transform* p = PoseParent();
     return p ? p->lossyScale().Scaled(localScale) : localScale;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const
 {
     Vec3 inParent = localRotation * local.Scaled(localScale) + localPosition;
-    const Transform* p = parent();
+    const Transform* p = PoseParent();
     return p ? p->TransformPoint(inParent) : inParent;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const
 {
-    const Transform* p = parent();
+    const Transform* p = PoseParent();
     Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
     Vec3 v = localRotation.Inverse() * (inParent - localPosition);
     auto safe = [](float a, float s) { return s == 0 ? 0.0f : a / s; };
@@ -251,6 +251,14 @@ Transform* Transform::Find(std::string_view path) const
         start = slash + 1;
     }
     return const_cast<Transform*>(&at->transform_);
+}
+
+bool Transform::OnScreen() const
+{
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->placedOnScreen_)
+            return true;
+    return false;
 }
 
 bool Transform::IsChildOf(const Transform& other) const

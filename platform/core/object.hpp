@@ -150,11 +150,21 @@ public:
     // The rectangle in local space (origin at the pivot).
     Rect rect() const;
 
+    // The root of a screen-space canvas stands in screen pixels: its world pose is its local one,
+    // whatever objects it lies under (the canvas sets it, ui.hpp).
+    bool placedOnScreen() const { return placedOnScreen_; }
+    void SetPlacedOnScreen(bool placed) { placedOnScreen_ = placed; }
+    // Whether this transform or one above it is placed on the screen.
+    bool OnScreen() const;
+
 private:
+    // The parent as far as the world pose goes: none for a transform placed on the screen.
+    const Transform* PoseParent() const { return placedOnScreen_ ? nullptr : parent(); }
     // In world space the turn applies after the current rotation; about own axes, before it.
     void Turn(Quat turn, Space space);
     Vec2 AnchorReference() const;
     GameObject* gameObject_;
+    bool placedOnScreen_ = false;
 };
 
 class GameObject : public Object {

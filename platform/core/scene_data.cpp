@@ -227,6 +227,7 @@ class TreeReadContext : public ReadContext {
 public:
     AssetStore* assets = nullptr;
     const AssetResolver* resolver = nullptr;
+    const TemplateResolver* templates = nullptr;
     const std::vector<std::unique_ptr<GameObject>>* roots = nullptr;
     // Copies: originals by table index, and the map from originals to their copies.
     const std::vector<Object*>* copyTable = nullptr;
@@ -244,6 +245,17 @@ public:
             Object* original = (*copyTable)[index];
             auto it = copies.find(original);
             return it != copies.end() ? it->second : original;
+        }
+        if (reference.is_object() && reference.contains("template")) {
+            if (!templates || !*templates)
+                return Fail("a template reference names a template of a content bundle, and this is no bundle");
+            const Json& name = reference["template"];
+            if (!name.is_string() || reference.size() != 1)
+                return Fail("expected {\"template\": NAME}");
+            auto named = (*templates)(name.get<std::string>());
+            if (!named)
+                return Fail(named.error().message);
+            return static_cast<Object*>(*named);
         }
         if (!reference.is_string())
             return Fail("expected an object path");
@@ -507,11 +519,13 @@ Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& object
 }
 
 Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
-                                                                const AssetResolver& assets)
+                                                                const AssetResolver& assets,
+                                                                const TemplateResolver& templates)
 {
     TreeReadContext ctx;
     ctx.file = label;
     ctx.resolver = &assets;
+    ctx.templates = &templates;
     return BuildObjectsIn(objects, ctx);
 }
 

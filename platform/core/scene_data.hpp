@@ -12,7 +12,8 @@
 //    "components": [{"type": "Button", "onClick": [{"target": "Canvas", "component": "PollSystem",
 //                                                   "operation": "Submit"}]}],
 //    "children": [ ... ]}
-// References name objects by their path from a root of the same file ("Canvas/Panel/Send").
+// References name objects by their path from a root of the same file ("Canvas/Panel/Send"); in a
+// content bundle they may also name another template of the bundle: {"template": "Cell"}.
 // Building never runs a hook: a tree is either built whole, with every reference resolved, or not at
 // all, with an error naming the file and the object path.
 #pragma once
@@ -92,9 +93,14 @@ Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& object
 
 // Finds an asset by the path written in data; used instead of the project's store.
 using AssetResolver = std::function<Result<std::shared_ptr<Asset>>(const std::string& path)>;
-// Builds objects whose asset paths all go to `assets` (a content bundle's own files).
+// Finds the object tree that a reference {"template": NAME} names (another template of a content
+// bundle, kept out of the world); such references are read only where a resolver is given.
+using TemplateResolver = std::function<Result<GameObject*>(const std::string& name)>;
+// Builds objects whose asset paths all go to `assets` (a content bundle's own files) and whose
+// template references go to `templates`.
 Result<std::vector<std::unique_ptr<GameObject>>> BuildObjects(const Json& objects, const std::string& label,
-                                                                const AssetResolver& assets);
+                                                                const AssetResolver& assets,
+                                                                const TemplateResolver& templates = {});
 // Assets that live outside the project carry a path "<scheme>:<rest>" (a bundle's files). A copy of
 // a tree finds such an asset again through its scheme's resolver, never in the project's store,
 // where a file of the same name would be another asset.

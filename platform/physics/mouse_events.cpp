@@ -7,8 +7,26 @@
 
 namespace engine {
 
+namespace {
+
+// How far in front of and behind the screen the ray through screen-space content reaches.
+constexpr float kScreenDepth = 100000;
+
+bool OnScreen(const RaycastHit& hit) { return hit.transform().OnScreen(); }
+
+} // namespace
+
 std::optional<RaycastHit> MouseEvents::HitUnder(Vec2 point)
 {
+    // Screen-space content is drawn over every camera's picture and its world coordinates are screen
+    // pixels, so its colliders are tried first, along a ray straight into the screen at the point.
+    Ray into{{point.x, point.y, -kScreenDepth}, {0, 0, 1}};
+    for (const RaycastHit& hit : world_.RaycastAll(into, 2 * kScreenDepth, Physics::DefaultRaycastLayers,
+                                                   QueryTriggerInteraction::UseGlobal))
+        if (OnScreen(hit))
+            return hit;
+    // The cameras see the world's colliders; those on screen-space content are reached above only,
+    // where they are drawn.
     auto cameras = Camera::allCameras();
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
         Camera& camera = **it;
@@ -18,7 +36,16 @@ std::optional<RaycastHit> MouseEvents::HitUnder(Vec2 point)
         Ray ray = camera.ScreenPointToRay({point.x, point.y, 0});
         float reach = camera.farClipPlane - camera.nearClipPlane;
         int mask = camera.cullingMask & Physics::DefaultRaycastLayers;
-        if (auto hit = world_.Raycast(ray, reach, mask, QueryTriggerInteraction::UseGlobal))
+        auto hit = world_.Raycast(ray, reach, mask, QueryTriggerInteraction::UseGlobal);
+        if (hit && OnScreen(*hit)) {
+            hit.reset();
+            for (const RaycastHit& each : world_.RaycastAll(ray, reach, mask, QueryTriggerInteraction::UseGlobal))
+                if (!OnScreen(each)) {
+                    hit = each;
+                    break;
+                }
+        }
+        if (hit)
             return hit;
     }
     return std::nullopt;

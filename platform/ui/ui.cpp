@@ -4,6 +4,7 @@
 #include "platform/core/text.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/render_texture.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/render/texture.hpp"
 
 #include <algorithm>
@@ -25,6 +26,39 @@ void Canvas::Describe(TypeBuilder<Canvas>& t)
     t.Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("worldCamera", &Canvas::worldCamera);
+}
+
+void Canvas::PlaceOnScreen()
+{
+    Transform& t = transform();
+    const GameObject* above = gameObject().parent();
+    while (above && !above->GetComponent<Canvas>())
+        above = above->parent();
+    const bool placed = renderMode != 2 && !above;
+    t.SetPlacedOnScreen(placed);
+    if (!placed)
+        return;
+    const ScreenSize screen = Screen::size();
+    const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    t.localPosition = {t.pivot.x * size.x, t.pivot.y * size.y, 0};
+    t.localRotation = Quat{};
+    t.localScale = {1, 1, 1};
+    if (!t.isRect || (t.sizeDelta.x == size.x && t.sizeDelta.y == size.y && t.anchorMin.x == t.anchorMax.x &&
+                      t.anchorMin.y == t.anchorMax.y))
+        return;
+    // The rectangle changes: everything under it keeps its anchored position, parents first.
+    std::vector<GameObject*> below{&gameObject()};
+    for (size_t i = 0; i < below.size(); ++i)
+        for (const auto& child : below[i]->children())
+            below.push_back(child.get());
+    std::vector<Vec2> anchored;
+    for (GameObject* o : below)
+        anchored.push_back(o->transform().anchoredPosition());
+    t.anchorMin = t.anchorMax = {0, 0};
+    t.sizeDelta = size;
+    for (size_t i = 1; i < below.size(); ++i)
+        if (below[i]->transform().isRect)
+            below[i]->transform().SetAnchoredPosition(anchored[i]);
 }
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t)

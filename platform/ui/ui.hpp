@@ -34,6 +34,13 @@ private:
     UiPointer pointer_;
 };
 
+// A canvas in screen space (render modes 0 and 1, both drawn over the cameras' picture) that has no
+// canvas above it stands in screen pixels: from its first activation its object is placed on the
+// screen (Transform::placedOnScreen), at its pivot's pixel with no turn and scale 1, and a
+// rectangle root takes the screen's size, whatever the data and the objects above it say. The
+// objects under it keep their anchored positions, so world coordinates below it are screen pixels:
+// a script that puts an object at the pointer's pixel puts it under the pointer, and colliders
+// there are reached by the pointer where they are drawn (mouse_events.hpp).
 class Canvas : public Component {
 public:
     static void Describe(TypeBuilder<Canvas>& t);
@@ -41,6 +48,13 @@ public:
     int sortingOrder = 0;
     // The camera a world-space canvas faces.
     Ref<Camera> worldCamera;
+
+    void Awake() override { PlaceOnScreen(); }
+    void OnEnable() override { PlaceOnScreen(); }
+    void OnDestroy() override { transform().SetPlacedOnScreen(false); }
+
+private:
+    void PlaceOnScreen();
 };
 
 class CanvasGroup : public Component {

@@ -14,7 +14,9 @@
 #include "activities/lessons/ScriptTheAnswers.hpp"
 #include "media/MultimediaManager.hpp"
 #include "platform/core/statics.hpp"
+#include "platform/core/text.hpp"
 #include "platform/media/audio.hpp"
+#include "platform/media/video.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui.hpp"
 #include "services/LikeSystem.hpp"
@@ -45,6 +47,18 @@ public:
 };
 std::vector<std::string> CountingManager::calls;
 VANTREL_COMPONENT(CountingManager)
+
+// A media manager whose list of video players the content gives.
+class ListingManager : public vantrel::MultimediaManager {
+public:
+    static void Describe(engine::TypeBuilder<ListingManager>& t)
+    {
+        t.Base<vantrel::MultimediaManager>().Field("players", &ListingManager::players);
+    }
+    std::vector<engine::Ref<engine::VideoPlayer>> players;
+    vantrel::MediaList GetMediaControl() override { return players; }
+};
+VANTREL_COMPONENT(ListingManager)
 
 class ObjectManagerVDOTest : public testing::Test {
 protected:
@@ -422,4 +436,69 @@ TEST_F(ObjectManagerVDOTest, a_lock_by_button_keeps_the_layers_of_content_marked
     EXPECT_FALSE(keep.activeSelf());
     EXPECT_EQ(ar.Object(keep.Path() + "/Body/Hidden").layer, 5);
     EXPECT_FALSE(vantrel::ScriptAnswerBtn::resetAnswer_4);
+}
+
+TEST_F(ObjectManagerVDOTest, with_one_slice_a_frame_the_overlay_shows_every_step_of_the_opening)
+{
+    ar.Bundle("CubeA", ContentTemplate("CubeA"));
+    const auto size = static_cast<double>(fs::file_size(ar.contentRoot / "CubeA/CubeA_Android.bundle3d"));
+    // Three slices: the last one ends the file.
+    const auto slice = static_cast<uint64_t>(size / 3) + 1;
+    ar.Marker({"A", "CubeA", ""});
+    ar.Start({{"bundle.slice", std::to_string(slice)}});
+    // The overlay's percentage is the share of the file read, weighted 0.2, as a whole number; the
+    // object's load starts from the last share seen.
+    auto percent = [&](int slices) {
+        double read = std::min(size, static_cast<double>(slices * slice));
+        return std::to_string(engine::RoundHalfAway(read / size * 0.2 * 100.0)) + "%";
+    };
+    const std::vector<std::string> expected{"Preparing.\n" + percent(0), "Preparing.\n" + percent(1),
+                                            "Preparing.\n" + percent(2), "Initializing.\n" + percent(2)};
+    ASSERT_NE(percent(1), percent(2)) << "the file is too small to tell the steps apart";
+
+    auto& text = *ar.Object("MarkerA/Load/Text").GetComponent<engine::Text>();
+    std::vector<std::string> seen;
+    ar.Found("A");
+    seen.push_back(text.text);
+    while (seen.size() < expected.size()) {
+        ar.harness->Frames(1);
+        seen.push_back(text.text);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(ar.Loaded("A"));
+}
+
+TEST_F(ObjectManagerVDOTest, a_refused_bundle_logs_the_refusal_alone)
+{
+    ar.Bundle("CubeA", ContentTemplate("CubeA", R"({"type": "SystemLock"})"));
+    ar.Marker({"A", "CubeA", ""});
+    ar.Start();
+    const size_t before = ar.harness->log.entries.size();
+    ar.Found("A");
+    ar.harness->Frames(10);
+    EXPECT_FALSE(ar.Manager("A").isHasContent);
+    std::vector<std::string> lines;
+    for (size_t i = before; i < ar.harness->log.entries.size(); ++i)
+        if (ar.harness->log.entries[i].level != engine::LogLevel::Info)
+            lines.push_back(ar.harness->log.entries[i].text);
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("CubeA_Android.bundle3d"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("type 'SystemLock' is not allowed in content bundles"), std::string::npos) << lines[0];
+}
+
+TEST_F(ObjectManagerVDOTest, a_video_url_with_slashes_loads_and_plays_the_file_of_its_last_piece_from_the_VDO_folder)
+{
+    ar.Bundle("Movie", R"({"name": "Movie", "components": [{"type": "ListingManager", "players": ["Movie/Screen", "Movie/Local"]}],
+      "children": [{"name": "Screen", "components": [{"type": "VideoPlayer", "url": "http://host/x/ตอนที่ 1.mp4"}]},
+                   {"name": "Local", "components": [{"type": "VideoPlayer", "url": "intro.mp4"}]}]})");
+    ar.Marker({"M", "Movie", ""});
+    ar.Start();
+    ar.Found("M");
+    ASSERT_TRUE(ar.Loaded("M"));
+    engine::GameObject& movie = *ar.Manager("M").content;
+    const fs::path videos = ar.contentRoot / "Movie" / "VDO";
+    EXPECT_EQ(movie.transform().Find("Screen")->gameObject().GetComponent<engine::VideoPlayer>()->url,
+              (videos / "ตอนที่ 1.mp4").string());
+    EXPECT_EQ(movie.transform().Find("Local")->gameObject().GetComponent<engine::VideoPlayer>()->url,
+              (videos / "intro.mp4").string());
 }

@@ -1,5 +1,6 @@
 #include "platform/bundle/policy.hpp"
 
+#include "platform/media/video.hpp"
 #include "platform/ui/ui.hpp"
 
 #include "BundleFiles.hpp"
@@ -122,16 +123,14 @@ TEST_F(BundlePolicyTest, ARefusedTemplateIsAFailedLoadWithOneLineNamingFileObjec
          "Cube/Panel: Button.onClick: binding argument 'Hub/Anchor' is not inside the template"},
         {"a binding by copy table entry", button(R"({"target": {"$ref": 0}, "operation": "SetActive"})"),
          "Cube/Panel: Button.onClick: a binding target must name an object of the template by its path"},
-        {"a video by absolute path", {{"type", "VideoPlayer"}, {"url", "/data/secret.mp4"}, {"playOnAwake", true}},
-         "Cube/Panel: VideoPlayer.url \"/data/secret.mp4\" is not the plain name of a video file"},
-        {"a video by file URL", {{"type", "VideoPlayer"}, {"url", "file:///data/secret.mp4"}},
-         "VideoPlayer.url \"file:///data/secret.mp4\" is not the plain name"},
-        {"a video by network address", {{"type", "VideoPlayer"}, {"url", "http://example.com/a.mp4"}},
-         "VideoPlayer.url \"http://example.com/a.mp4\" is not the plain name"},
-        {"a video in a parent folder", {{"type", "VideoPlayer"}, {"url", "../VDO/net.mp4"}},
-         "VideoPlayer.url \"../VDO/net.mp4\" is not the plain name"},
         {"a video by a media protocol", {{"type", "VideoPlayer"}, {"url", "concat:a.mp4|b.mp4"}},
-         "VideoPlayer.url \"concat:a.mp4|b.mp4\" is not the plain name"},
+         "Cube/Panel: VideoPlayer.url \"concat:a.mp4|b.mp4\" does not end in the plain name of a video file"},
+        {"a video ending in a parent folder", {{"type", "VideoPlayer"}, {"url", "VDO/.."}},
+         "VideoPlayer.url \"VDO/..\" does not end in the plain name"},
+        {"a video ending in a protocol", {{"type", "VideoPlayer"}, {"url", "http://host/file:secret.mp4"}},
+         "VideoPlayer.url \"http://host/file:secret.mp4\" does not end in the plain name"},
+        {"a video by a backslash path", {{"type", "VideoPlayer"}, {"url", "..\\VDO\\net.mp4"}},
+         "does not end in the plain name"},
     };
     // The scene holds the objects that the hostile bindings name.
     GameObject* hub = engine->CreateGameObject("Hub");
@@ -149,6 +148,27 @@ TEST_F(BundlePolicyTest, ARefusedTemplateIsAFailedLoadWithOneLineNamingFileObjec
         EXPECT_EQ(Errors(name), 1u) << FirstLine();
         EXPECT_EQ(Errors(c.reason), 1u) << FirstLine();
         EXPECT_EQ(ShellProbe::made, 0) << "nothing of a refused template is made";
+    }
+}
+
+TEST_F(BundlePolicyTest, AVideoUrlKeepsTheFileNameItEndsIn)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://host/x/ตอนที่ 1.mp4", "ตอนที่ 1.mp4"},
+        {"/data/secret.mp4", "secret.mp4"},
+        {"file:///data/secret.mp4", "secret.mp4"},
+        {"../VDO/net.mp4", "net.mp4"},
+        {"net.mp4", "net.mp4"},
+    };
+    int n = 0;
+    for (auto [url, name] : cases) {
+        SCOPED_TRACE(url);
+        log.Clear();
+        fs::path file = Bundle("video" + std::to_string(n++) + ".bundle3d",
+                               TemplateBundle({{"Cube", CubeWith({{"type", "VideoPlayer"}, {"url", url}})}}));
+        GameObject* cube = Load(file, "Cube");
+        ASSERT_NE(cube, nullptr) << FirstLine();
+        EXPECT_EQ(cube->GetComponentInChildren<VideoPlayer>(true)->url, name);
     }
 }
 

@@ -338,6 +338,64 @@ TEST_F(BundleTest, ANameWithANulByteIsRefused)
         << (log.entries.empty() ? "" : log.entries[0].text);
 }
 
+TEST_F(BundleTest, AnEntryNameTwiceIsRefusedNamingTheEntry)
+{
+    // The second name is written unlike the first, then made equal in both headers.
+    const std::pair<const char*, const char*> cases[] = {
+        {"audio/aaaa.wav", "audio/bbbb.wav"},
+        {"bundle.json", "bundleXjson"},
+    };
+    int n = 0;
+    for (auto [name, other] : cases) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        Entries entries = CubeBundle();
+        entries.push_back({"audio/aaaa.wav", Of("first")});
+        entries.push_back({other, Of(R"({"format": 1, "templates": {}})")});
+        fs::path file = Bundle("twice" + std::to_string(n++) + ".bundle3d", entries);
+        Patch(file, other, name);
+        auto request = AssetBundle::LoadFromFileAsync(file.string());
+        Await(request);
+        EXPECT_FALSE(request->assetBundle());
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors(file.string() + "': refused: entry '" + name + "' appears twice"), 1u) << FirstLine();
+    }
+}
+
+// Opens a bundle from its start hook and looks at the request once, then after each frame's wait.
+class LookingOpener : public Component {
+public:
+    std::string file;
+    std::vector<float> seen;
+    bool done = false;
+
+    void Start() override { StartCoroutine(Open()); }
+    Routine Open()
+    {
+        auto open = AssetBundle::LoadFromFileAsync(file);
+        while (!open->isDone()) {
+            seen.push_back(open->progress());
+            co_await NextFrame{};
+        }
+        done = true;
+    }
+};
+VANTREL_COMPONENT(LookingOpener)
+
+TEST_F(BundleTest, ARequestMadeDuringAFrameReadsItsFirstSliceInTheNextFrame)
+{
+    fs::path file = Bundle("Cube.bundle3d", CubeBundle(), false);
+    const auto size = fs::file_size(file);
+    const uint64_t slice = size / 3 + 1;
+    Start({{"bundle.slice", std::to_string(slice)}});
+    auto* opener = engine->CreateGameObject("Opener")->AddComponent<LookingOpener>();
+    opener->file = file.string();
+    ASSERT_TRUE(engine->RunUntil([&] { return opener->done; }, 10));
+    const std::vector<float> expected{0.0f, static_cast<float>(static_cast<double>(slice) / static_cast<double>(size)),
+                                      static_cast<float>(static_cast<double>(2 * slice) / static_cast<double>(size))};
+    EXPECT_EQ(opener->seen, expected);
+}
+
 TEST_F(BundleTest, AnEntryInflatingPastItsStatedSizeIsRefused)
 {
     // The directory says 1000 bytes; the data inflates to 1 MiB of zeros.
