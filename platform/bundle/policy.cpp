@@ -16,7 +16,7 @@ struct Policy {
     // engine has them.
     std::set<std::string, std::less<>> exact{
         "Canvas",   "CanvasGroup", "Graphic",  "Text",   "Image",  "RawImage",    "Selectable",
-        "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "Camera", "AudioSource",
+        "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "FormulaField", "Camera", "AudioSource",
         "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider",
         "MeshFilter",
     };

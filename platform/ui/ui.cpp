@@ -170,6 +170,11 @@ void InputField::Type(const std::string& typed)
     onEndEdit.Invoke(Value{text});
 }
 
+void FormulaField::Describe(TypeBuilder<FormulaField>& t)
+{
+    t.Base<Text>().Op("SetText", &FormulaField::SetText);
+}
+
 void Dropdown::Describe(TypeBuilder<Dropdown>& t)
 {
     t.Base<Selectable>()
@@ -222,5 +227,6 @@ VANTREL_COMPONENT(Toggle)
 VANTREL_COMPONENT(Slider)
 VANTREL_COMPONENT(InputField)
 VANTREL_COMPONENT(Dropdown)
+VANTREL_COMPONENT(FormulaField)
 
 } // namespace engine
