@@ -16,6 +16,11 @@ const bool allowed = [] {
     engine::AllowInBundles({"RotateWithDrag", "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1",
                             "RotateModelAndroid", "ZoomPlane", "model_manage"});
     engine::AllowInBundles({"ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"});
+    engine::AllowInBundles({"ScriptTheAnswers", "ScriptSelectAnim", "ScriptSelectButton", "ScripCamShowShape",
+                            "ScriptCamShowAnimrotate", "ScriptCameraShowShape", "ScriptCamshow3D",
+                            "ScriptResetRotation", "ScriptResetAnimrotate", "ScriptReplayAnim", "ScriptRotateBox",
+                            "ScriptController", "ScriptRotateModel", "ScriptCheckAnswe3D", "Lesson5System",
+                            "Lesson10System", "TestCodeButtonUI"});
     // Taps on the content and its callout labels and label groups.
     engine::AllowInBundles({"ReferColliderSending", "ClickFullscreen", "InteractiveLabel", "LabelContent",
                             "LabelContentManager"});

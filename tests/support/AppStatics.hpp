@@ -10,6 +10,9 @@
 #include "app/SystemLanguage.hpp"
 #include "app/dev/TestJson.hpp"
 #include "activities/ResetRequests.hpp"
+#include "activities/lessons/FormulaExercises.hpp"
+#include "activities/lessons/ScriptController.hpp"
+#include "activities/lessons/ShapeViewers.hpp"
 #include "ar/CaptureShared.hpp"
 #include "ar/RotateModelAndroid.hpp"
 #include "ar/SystemLock.hpp"
@@ -62,6 +65,14 @@ inline void ResetAppStatics()
     vantrel::ScriptTheAnswers::ResetM126 = false;
     vantrel::ScriptYear63JtoMay::Recalendar7 = false;
     vantrel::ScriptCheckAnswe3D::ResetM128 = false;
+    vantrel::ScriptResetRotation::CheckResetRotate = false;
+    vantrel::ScriptResetAnimrotate::CheckResetRotate = false;
+    vantrel::ScriptReplayAnim::playanim = false;
+    vantrel::ScriptRotateBox::CheckResetRotate = false;
+    vantrel::ScriptController::checkre = false;
+    vantrel::ScriptRotateModel::Rotate = false;
+    vantrel::Lesson5System::instance = nullptr;
+    vantrel::Lesson10System::instance = nullptr;
     ResetGradeStatics<1>();
     ResetGradeStatics<2>();
     ResetGradeStatics<3>();
