@@ -1,3 +1,178 @@
-// The activity has no behaviour of its own yet; its header registers its reset request, and this
-// file puts that registration into the app.
 #include "activities/lessons/ScriptTheAnswers.hpp"
+#include "platform/bundle/policy.hpp"
+
+#include "activities/ActivityBase.hpp"
+#include "platform/core/text.hpp"
+
+namespace vantrel {
+
+using activity::SetShown;
+using activity::Slot;
+
+namespace {
+
+struct Level {
+    const char* given[ScriptTheAnswers::kGiven];
+    std::vector<float> answers;
+};
+
+const Level kLevels[3] = {
+    {{"-26.5", "38", "7", "27", "19", "7", "-8.5", "28", "36", "30"}, {9, -3, -39.5f, 7, 15, -6}},
+    {{"40", "21", "22", "4", "-13", "33", "81", "-4", "-8", "-10"}, {-12, 35, -7, 6, 5, -8}},
+    {{"24", "34", "32", "20.5", "41", "15", "28", "26.5", "52", "-25.5"}, {17, -10, 10.5f, 9, -1, -4.5f, 3}},
+};
+
+// The seventh field is scaled to width zero on the levels that have six answers.
+constexpr float kFieldScale = 8.251453f;
+
+bool IsLevel(int game) { return game >= 1 && game <= 3; }
+
+} // namespace
+
+int ScriptTheAnswers::AnswersOf(int game) { return IsLevel(game) ? static_cast<int>(kLevels[game - 1].answers.size()) : 0; }
+
+std::string ScriptTheAnswers::ExpectedText(float expected)
+{
+    // The English and Thai number formats both write a point; the shortest text that reads back
+    // as the same float is what the device writes for these numbers.
+    return engine::FloatText(expected);
+}
+
+void ScriptTheAnswers::Start()
+{
+    Right->SetActive(false);
+    Wrong->SetActive(false);
+    activity::DropResetRequest(ResetM126);
+    TAndF->SetActive(false);
+    for (size_t level = 0; level < 3; ++level) {
+        const std::string number = std::to_string(level + 1);
+        Slot(Paneladdcandy, level) = engine::GameObject::Find("Paneladdcandy" + number);
+        Slot(ImgQuset, level) = engine::GameObject::Find("ImageQuests" + number);
+    }
+    for (size_t field = 0; field < kFields; ++field) {
+        engine::Ref<engine::GameObject> object = engine::GameObject::Find("Answer (" + std::to_string(field + 1) + ")");
+        Slot(AnswerText, field) = object->GetComponent<engine::InputField>();
+    }
+}
+
+void ScriptTheAnswers::LvGame()
+{
+    if (Game == 0) {
+        b1->SetActive(true);
+        b2->SetActive(true);
+        b3->SetActive(true);
+        for (size_t level = 0; level < 3; ++level)
+            SetShown(Paneladdcandy, level, false);
+        UIall->SetActive(false);
+        return;
+    }
+    if (!IsLevel(Game))
+        return;
+    const size_t shown = static_cast<size_t>(Game - 1);
+    for (size_t level = 0; level < 3; ++level)
+        SetShown(Paneladdcandy, level, level == shown);
+    for (size_t level = 0; level < 3; ++level)
+        SetShown(ImgQuset, level, level == shown);
+    Answer7->transform().localScale =
+        Game == 3 ? engine::Vec3{kFieldScale, kFieldScale, kFieldScale} : engine::Vec3{0, kFieldScale, kFieldScale};
+    const Level& level = kLevels[shown];
+    // Levels 1 and 2 leave slot 6 as it was: it is not compared there.
+    for (size_t i = 0; i < level.answers.size(); ++i)
+        Slot(TheAnswer, i) = level.answers[i];
+    for (size_t i = 0; i < kGiven; ++i)
+        Slot(Cost, i)->text = level.given[i];
+    b1->SetActive(false);
+    b2->SetActive(false);
+    b3->SetActive(false);
+    UIall->SetActive(true);
+}
+
+void ScriptTheAnswers::Update()
+{
+    LvGame();
+    // An empty first field shows 0, and is compared as "0".
+    if (Slot(Answer, 0)->text.empty())
+        Answer[0]->text = "0";
+    activity::PollResetRequest(ResetM126, [this] { resetM126(); });
+}
+
+void ScriptTheAnswers::EmptyFields(int count)
+{
+    for (int field = 0; field < count; ++field)
+        Slot(AnswerText, static_cast<size_t>(field))->SetText("");
+}
+
+void ScriptTheAnswers::B0()
+{
+    Game = 0;
+    EmptyFields(kFields);
+}
+
+void ScriptTheAnswers::SendAnswers()
+{
+    const int count = AnswersOf(Game);
+    if (count == 0)
+        return;
+    // Text against text: 9.0, +9, 09 or " 9" are not the expected 9.
+    bool right = true;
+    for (int i = 0; i < count; ++i)
+        right = right && Slot(Answer, static_cast<size_t>(i))->text == ExpectedText(Slot(TheAnswer, static_cast<size_t>(i)));
+    if (right) {
+        Game = 0;
+        TAndF->SetActive(true);
+        engine::Debug::Log("True");
+        Right->SetActive(true);
+        Wrong->SetActive(false);
+        EmptyFields(count);
+    } else {
+        EmptyFields(count);
+        TAndF->SetActive(true);
+        engine::Debug::Log("false");
+        Right->SetActive(false);
+        Wrong->SetActive(true);
+    }
+}
+
+void ScriptTheAnswers::CloseWindow() { TAndF->SetActive(false); }
+
+void ScriptTheAnswers::resetM126()
+{
+    Right->SetActive(false);
+    Wrong->SetActive(false);
+    TAndF->SetActive(false);
+    Game = 0;
+    EmptyFields(kFields);
+    // The display texts of the first six fields only, as the reset always did.
+    for (size_t field = 0; field < 6; ++field)
+        Slot(Answer, field)->text.clear();
+    activity::DropResetRequest(ResetM126);
+}
+
+void ScriptTheAnswers::Describe(engine::TypeBuilder<ScriptTheAnswers>& t)
+{
+    t.Field("TheAnswer", &ScriptTheAnswers::TheAnswer)
+        .Field("Answer", &ScriptTheAnswers::Answer)
+        .Field("TAndF", &ScriptTheAnswers::TAndF)
+        .Field("Right", &ScriptTheAnswers::Right)
+        .Field("Wrong", &ScriptTheAnswers::Wrong)
+        .Field("Game", &ScriptTheAnswers::Game)
+        .Field("Answer7", &ScriptTheAnswers::Answer7)
+        .Field("Cost", &ScriptTheAnswers::Cost)
+        .Field("Paneladdcandy", &ScriptTheAnswers::Paneladdcandy)
+        .Field("ImgQuset", &ScriptTheAnswers::ImgQuset)
+        .Field("AnswerText", &ScriptTheAnswers::AnswerText)
+        .Field("b1", &ScriptTheAnswers::b1)
+        .Field("b2", &ScriptTheAnswers::b2)
+        .Field("b3", &ScriptTheAnswers::b3)
+        .Field("UIall", &ScriptTheAnswers::UIall)
+        .Op("B0", &ScriptTheAnswers::B0)
+        .Op("B1", &ScriptTheAnswers::B1)
+        .Op("B2", &ScriptTheAnswers::B2)
+        .Op("B3", &ScriptTheAnswers::B3)
+        .Op("SendAnswers", &ScriptTheAnswers::SendAnswers)
+        .Op("CloseWindow", &ScriptTheAnswers::CloseWindow);
+}
+
+VANTREL_CONTENT_COMPONENT(ScriptTheAnswers)
+
+} // namespace vantrel

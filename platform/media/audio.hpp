@@ -58,7 +58,7 @@ public:
     // Play starts the clip from its beginning, also while it plays; with no clip it plays nothing.
     void Play();
     // A one-shot sounds a clip to its end beside whatever the source plays, overlapping other
-    // one-shots; it never changes `isPlaying`, the clip or the position.
+    // one-shots; it never changes the clip or the position.
     void PlayOneShot(const AudioClip* shot);
     void PlayOneShot(const std::shared_ptr<AudioClip>& shot) { PlayOneShot(shot.get()); }
     // Stop ends the clip and every one-shot and goes back to the start.
@@ -68,7 +68,9 @@ public:
     void Pause();
     void UnPause();
 
-    bool isPlaying() const { return playing_; }
+    // The clip plays, or a one-shot sounds and the source is not paused: "not playing" means that
+    // nothing is heard from the source, so a content that waits for silence waits for its one-shots.
+    bool isPlaying() const { return playing_ || (!oneShots_.empty() && !held_); }
     // Paused while it played: UnPause (or a resuming owner) goes on from where it was.
     bool isPaused() const { return paused_; }
     // The playback position in seconds.

@@ -260,6 +260,11 @@ void InputField::Type(const std::string& typed)
     onEndEdit.Invoke(Value{text});
 }
 
+void FormulaField::Describe(TypeBuilder<FormulaField>& t)
+{
+    t.Base<Text>().Op("SetText", &FormulaField::SetText);
+}
+
 void Dropdown::Describe(TypeBuilder<Dropdown>& t)
 {
     t.Base<Selectable>()
@@ -314,5 +319,6 @@ VANTREL_COMPONENT(Scrollbar)
 VANTREL_COMPONENT(EventTrigger)
 VANTREL_COMPONENT(InputField)
 VANTREL_COMPONENT(Dropdown)
+VANTREL_COMPONENT(FormulaField)
 
 } // namespace engine

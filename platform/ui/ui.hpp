@@ -211,6 +211,16 @@ public:
     void SetText(const std::string& value);
 };
 
+// A maths-formula text field: content reads and sets its text, which may hold formula markup. The
+// engine has no formula typesetter, so the field draws its text as plain text (it is a `Text`),
+// and dumps and expectations read that text as it is.
+class FormulaField : public Text {
+public:
+    static void Describe(TypeBuilder<FormulaField>& t);
+    const std::string& GetText() const { return text; }
+    void SetText(const std::string& value) { text = value; }
+};
+
 struct DropdownOption {
     std::string text;
     static void Describe(RecordBuilder<DropdownOption>& t) { t.Field("text", &DropdownOption::text); }
@@ -227,7 +237,8 @@ public:
     void RefreshShownValue();
 };
 
-// Visible texts for dumps and expectations: a Text's text, an InputField's text, a Dropdown's choice.
+// Visible texts for dumps and expectations: a Text's text (a formula field's too), an InputField's
+// text, a Dropdown's choice.
 std::optional<std::string> ShownText(const GameObject& object);
 
 } // namespace engine

@@ -89,7 +89,9 @@ TEST_F(SoundTest, an_effect_sounds_once_on_the_sound_object_over_the_others_and_
     ASSERT_TRUE(button->Press());
     engine::AudioSource* source = Source();
     EXPECT_EQ(source->oneShotsPlaying(), 2);
-    EXPECT_FALSE(source->isPlaying());
+    // One-shots only: the source's own clip is not started.
+    for (const auto& call : source->calls())
+        EXPECT_EQ(call.operation, "PlayOneShot");
 
     // The scene without a manager still reaches the kept object.
     app->engine->LoadScene("Plain");

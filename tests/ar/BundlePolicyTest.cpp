@@ -49,7 +49,8 @@ TEST_F(BundlePolicyTest, MarkerContentTypesLoad)
     for (const char* type : {"MultimediaManager", "ChangeSound", "ReferAnimationSending", "RotateWithDrag",
                              "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1", "RotateModelAndroid",
                              "ZoomPlane", "model_manage", "BoxCollider", "SphereCollider", "CapsuleCollider",
-                             "ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"}) {
+                             "ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo",
+                             "FormulaField", "ScriptResetRotation", "ScriptResetAnimrotate", "ScriptRotateModel"}) {
         SCOPED_TRACE(type);
         log.Clear();
         fs::path file = Bundle(std::string(type) + ".bundle3d", TemplateBundle({{"Cube", CubeWithPanel(type)}}));

@@ -37,3 +37,20 @@ TEST_F(SchedulerTest, delayed_calls_run_operations_by_name)
     EXPECT_EQ(r->count, 4);
     EXPECT_TRUE(log.Contains("Trying to Invoke method: Recorder.Missing couldn't be called."));
 }
+
+TEST_F(SchedulerTest, a_delayed_call_runs_while_its_owner_is_hidden_or_disabled)
+{
+    Engine engine(WithFrameTime(0.1));
+    GameObject* hidden = engine.CreateGameObject("Hidden");
+    auto* onHidden = hidden->AddComponent<Recorder>();
+    auto* disabled = engine.CreateGameObject("Disabled")->AddComponent<Recorder>();
+    onHidden->Invoke("Bump", 0.5f);
+    disabled->Invoke("Bump", 0.5f);
+    ASSERT_TRUE(engine.Step().ok());
+    hidden->SetActive(false);
+    disabled->SetEnabled(false);
+    ASSERT_TRUE(engine.RunFrames(6).ok()); // t = 0.6
+    EXPECT_EQ(onHidden->count, 1);
+    EXPECT_EQ(disabled->count, 1);
+    EXPECT_FALSE(onHidden->IsInvoking("Bump"));
+}

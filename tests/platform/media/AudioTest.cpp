@@ -190,12 +190,12 @@ TEST_F(AudioSourceTest, PlayWhilePlayingStartsTheClipAgain)
     EXPECT_NEAR(source->time(), 0.4f, 1e-6f);
 }
 
-TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveIsPlayingAlone)
+TEST_F(AudioSourceTest, OneShotsOverlapAndCountAsPlayingUntilTheLastEnds)
 {
     auto chime = ReadAudioClip(DataFile("chime.ogg")); // 1.25 s
     ASSERT_TRUE(chime.ok());
     source->PlayOneShot(*chime);
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(source->isPlaying());
     Frames(2);
     source->PlayOneShot(*chime);
     EXPECT_EQ(source->oneShotsPlaying(), 2);
@@ -203,15 +203,21 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveIsPlayingAlone)
     // The clip plays beside them, and they go on when it ends.
     source->Play();
     Frames(6);
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->oneShotsPlaying(), 2);
+    EXPECT_FLOAT_EQ(source->time(), 0);
     Frames(5); // the first has sounded its 1.25 s, the second not yet
     EXPECT_EQ(source->oneShotsPlaying(), 1);
-    // Pause holds them; Stop ends them.
+    EXPECT_TRUE(source->isPlaying());
+    // Pause holds them, and a held one-shot is not heard; Stop ends them.
     source->Pause();
+    EXPECT_FALSE(source->isPlaying());
     Frames(5);
     EXPECT_EQ(source->oneShotsPlaying(), 1);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
     source->Stop();
+    EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(source->oneShotsPlaying(), 0);
     EXPECT_EQ(source->calls().front().operation, "PlayOneShot");
     EXPECT_EQ(source->calls()[1].operation, "PlayOneShot");

@@ -1,0 +1,74 @@
+#include "activities/lessons/ScriptController.hpp"
+#include "platform/bundle/policy.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/statics.hpp"
+
+namespace vantrel {
+
+
+
+void ScriptController::Start()
+{
+    Model3->SetActive(true);
+    Sound = GetComponent<engine::AudioSource>();
+    StartSequence();
+    checkre = false;
+}
+
+void ScriptController::StartSequence()
+{
+    Model1->transform().localScale = kModel1Playing;
+    Model2->transform().localScale = engine::Vec3{0, 0, 0};
+    choi->SetActive(false);
+    // A restart cancels the end still pending from the last start; otherwise that one would open
+    // the choice panel early, at its own time, in the middle of the restarted sequence.
+    CancelInvoke("showchoi");
+    Invoke("showchoi", kSequenceSeconds);
+}
+
+void ScriptController::showchoi()
+{
+    Model3->SetActive(false);
+    ScriptRotateModel::Rotate = false;
+    Model2->transform().localScale = kModel2Ended;
+    Model1->transform().localScale = engine::Vec3{0, 0, 0};
+    choi->SetActive(true);
+    checkre = false;
+}
+
+void ScriptController::Update()
+{
+    if (!checkre)
+        return;
+    // The spin is left alone: the reset that raised the request has turned it on already.
+    Sound->PlayOneShot(sound8);
+    checkre = false;
+    StartSequence();
+}
+
+void ScriptController::Describe(engine::TypeBuilder<ScriptController>& t)
+{
+    t.Field("choi", &ScriptController::choi)
+        .Field("Model1", &ScriptController::Model1)
+        .Field("Model2", &ScriptController::Model2)
+        .Field("Model3", &ScriptController::Model3)
+        .Field("sound8", &ScriptController::sound8)
+        .Field("Sound", &ScriptController::Sound)
+        .Op("showchoi", &ScriptController::showchoi);
+}
+
+void ScriptRotateModel::Start() { Rotate = true; }
+
+void ScriptRotateModel::Update()
+{
+    if (Rotate)
+        transform().Rotate(engine::Vec3{0, 1, 0}, kDegreesPerSecond * engine::Time::deltaTime());
+    else
+        transform().SetRotation(engine::Quat::Identity());
+}
+
+VANTREL_CONTENT_COMPONENT(ScriptController)
+VANTREL_CONTENT_COMPONENT(ScriptRotateModel)
+
+} // namespace vantrel
