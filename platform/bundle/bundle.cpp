@@ -12,7 +12,11 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -21,10 +25,11 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-// The archive read from memory. libzip reads the buffer in place, so the buffer lives as long as
-// the archive and goes with it.
+// The archive, read by libzip from the bundle file itself: nothing of the file is copied into
+// memory but the entries taken out of it. libzip owns the open file and closes it with the archive.
+// A file cut short or rewritten after the opening fails the reads of its entries, which are checked
+// against their checksums, and such a failure ends that load with its log line.
 struct BundleArchive {
-    std::vector<unsigned char> data;
     zip_t* zip = nullptr;
     std::map<std::string, zip_uint64_t> entries; // name -> index, files only
 
@@ -134,39 +139,75 @@ uint64_t LittleEndian64(const unsigned char* p)
     return uint64_t(LittleEndian(p, 4)) | (uint64_t(LittleEndian(p + 4, 4)) << 32);
 }
 
-// libzip hands out entry names as C strings, so a name with a NUL byte would reach us cut short
-// ("evil\0.png" as "evil"). The central directory is walked here once to see the raw names. Any
-// other damage is left to libzip, which has already read the same directory.
-bool RawNamesHoldNul(const std::vector<unsigned char>& data)
+// `length` bytes of the file from `offset`; none when the file holds fewer.
+std::optional<std::vector<unsigned char>> ReadAt(int fd, uint64_t offset, uint64_t length)
 {
-    const size_t n = data.size();
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        got += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
+// libzip hands out entry names as C strings, so a name with a NUL byte would reach us cut short
+// ("evil\0.png" as "evil"). The central directory is read from the file's end and walked here once
+// to see the raw names. Any other damage is left to libzip, which has already read the same
+// directory.
+bool RawNamesHoldNul(int fd, uint64_t n)
+{
     if (n < 22)
         return false;
+    // The end record lies within its own size and the longest comment of the end, the zip64
+    // locator just before it.
+    const uint64_t tailStart = n - std::min<uint64_t>(n, 22 + 65535 + 20);
+    auto tail = ReadAt(fd, tailStart, n - tailStart);
+    if (!tail)
+        return false;
+    const size_t t = tail->size();
     size_t eocd = std::string::npos;
-    for (size_t at = n - 22 + 1; at-- > 0 && n - at <= 22 + 65535;)
-        if (LittleEndian(&data[at], 4) == 0x06054b50) {
+    for (size_t at = t - 22 + 1; at-- > 0 && t - at <= 22 + 65535;)
+        if (LittleEndian(&(*tail)[at], 4) == 0x06054b50) {
             eocd = at;
             break;
         }
     if (eocd == std::string::npos)
         return false;
-    uint64_t count = LittleEndian(&data[eocd + 10], 2);
-    uint64_t offset = LittleEndian(&data[eocd + 16], 4);
-    if ((count == 0xffff || offset == 0xffffffff) && eocd >= 20 && LittleEndian(&data[eocd - 20], 4) == 0x07064b50) {
-        uint64_t zip64 = LittleEndian64(&data[eocd - 20 + 8]);
-        if (zip64 > n || n - zip64 < 56 || LittleEndian(&data[zip64], 4) != 0x06064b50)
+    uint64_t count = LittleEndian(&(*tail)[eocd + 10], 2);
+    uint64_t size = LittleEndian(&(*tail)[eocd + 12], 4);
+    uint64_t offset = LittleEndian(&(*tail)[eocd + 16], 4);
+    if ((count == 0xffff || size == 0xffffffff || offset == 0xffffffff) && eocd >= 20 &&
+        LittleEndian(&(*tail)[eocd - 20], 4) == 0x07064b50) {
+        uint64_t zip64 = LittleEndian64(&(*tail)[eocd - 20 + 8]);
+        if (zip64 > n || n - zip64 < 56)
             return false;
-        count = LittleEndian64(&data[zip64 + 32]);
-        offset = LittleEndian64(&data[zip64 + 48]);
+        auto record = ReadAt(fd, zip64, 56);
+        if (!record || LittleEndian(record->data(), 4) != 0x06064b50)
+            return false;
+        count = LittleEndian64(&(*record)[32]);
+        size = LittleEndian64(&(*record)[40]);
+        offset = LittleEndian64(&(*record)[48]);
     }
-    uint64_t at = offset;
+    if (offset > n)
+        return false;
+    auto directory = ReadAt(fd, offset, std::min(size, n - offset));
+    if (!directory)
+        return false;
+    const std::vector<unsigned char>& data = *directory;
+    const uint64_t d = data.size();
+    uint64_t at = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        if (at > n || n - at < 46 || LittleEndian(&data[at], 4) != 0x02014b50)
+        if (at > d || d - at < 46 || LittleEndian(&data[at], 4) != 0x02014b50)
             return false;
         uint64_t nameLength = LittleEndian(&data[at + 28], 2);
         uint64_t extra = LittleEndian(&data[at + 30], 2);
         uint64_t comment = LittleEndian(&data[at + 32], 2);
-        if (n - at - 46 < nameLength)
+        if (d - at - 46 < nameLength)
             return false;
         if (std::memchr(&data[at + 46], 0, nameLength))
             return true;
@@ -232,15 +273,17 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     return request;
 }
 
-Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimits& limits)
+Result<void> AssetBundle::Open(std::FILE* file, uint64_t size, const BundleLimits& limits)
 {
     limits_ = limits;
     auto archive = std::make_unique<BundleArchive>();
-    archive->data = std::move(data);
+    const int fd = fileno(file);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(archive->data.data(), archive->data.size(), 0, &error);
+    // The source takes the file over (and closes it) once it is made; until then it is ours.
+    zip_source_t* source = zip_source_filep_create(file, 0, static_cast<zip_int64_t>(size), &error);
     if (!source) {
+        std::fclose(file);
         std::string why = zip_error_strerror(&error);
         zip_error_fini(&error);
         return MakeError("cannot be read (" + why + ")");
@@ -253,7 +296,7 @@ Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimi
         return MakeError("not a bundle archive (" + why + ")");
     }
     zip_error_fini(&error);
-    if (RawNamesHoldNul(archive->data))
+    if (RawNamesHoldNul(fd, size))
         return MakeError("refused: an entry name holds a NUL byte");
 
     zip_int64_t count = zip_get_num_entries(archive->zip, 0);
@@ -532,8 +575,7 @@ void AssetBundles::Advance(AssetBundleCreateRequest& r)
 {
     auto fail = [&](const std::string& why) {
         Debug::LogError("AssetBundle '" + r.path_ + "': " + why);
-        r.in_.close();
-        r.data_ = {};
+        r.file_.reset();
         r.done_ = true;
     };
     if (!r.started_) {
@@ -547,25 +589,44 @@ void AssetBundles::Advance(AssetBundleCreateRequest& r)
         if (r.size_ > limits.maxFileBytes)
             return fail("refused: a file of " + std::to_string(r.size_) + " bytes, more than " +
                         std::to_string(limits.maxFileBytes));
-        r.in_.open(r.path_, std::ios::binary);
-        if (!r.in_)
+        r.file_.reset(std::fopen(r.path_.c_str(), "rb"));
+        if (!r.file_)
             return fail("cannot be read");
-        r.data_.reserve(static_cast<size_t>(r.size_));
     }
-    uint64_t want = std::min<uint64_t>(slice_, r.size_ - r.data_.size());
-    size_t at = r.data_.size();
-    r.data_.resize(at + static_cast<size_t>(want));
-    r.in_.read(reinterpret_cast<char*>(r.data_.data() + at), static_cast<std::streamsize>(want));
-    if (static_cast<uint64_t>(r.in_.gcount()) != want)
-        return fail("cannot be read (the file ended early)");
-    r.progress_ = r.size_ ? static_cast<float>(static_cast<double>(r.data_.size()) / static_cast<double>(r.size_)) : 1;
-    if (r.data_.size() < r.size_)
+    // Each frame reads its slice of the file through a small buffer that is used again and again:
+    // the reading proves the file is there to its end and leaves it in the page cache for libzip,
+    // and nothing of it is kept, so the opening touches no fresh memory.
+    uint64_t want = std::min<uint64_t>(slice_, r.size_ - r.read_);
+    static thread_local std::vector<unsigned char> buffer(256 * 1024);
+    for (uint64_t left = want; left > 0;) {
+        size_t chunk = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
+        if (std::fread(buffer.data(), 1, chunk, r.file_.get()) != chunk)
+            return fail("cannot be read (the file ended early)");
+        left -= chunk;
+    }
+    r.read_ += want;
+    r.progress_ = r.size_ ? static_cast<float>(static_cast<double>(r.read_) / static_cast<double>(r.size_)) : 1;
+    if (r.read_ < r.size_)
         return;
-    r.in_.close();
+    // A file that grew or was cut while it was read is not the file that was measured.
+    struct stat now;
+    if (fstat(fileno(r.file_.get()), &now) != 0 || static_cast<uint64_t>(now.st_size) != r.size_)
+        return fail("cannot be read (the file changed while it was read)");
+    // libzip gets the same open file (not the path, which may name another file by now) through a
+    // stream without a buffer of its own: a buffer would serve its stale bytes after the file changed.
+    int fd = dup(fileno(r.file_.get()));
+    std::FILE* unbuffered = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!unbuffered) {
+        if (fd >= 0)
+            close(fd);
+        return fail("cannot be read");
+    }
+    setvbuf(unbuffered, nullptr, _IONBF, 0);
+    r.file_.reset();
     std::shared_ptr<AssetBundle> bundle(new AssetBundle());
     bundle->file_ = r.path_;
     bundle->id_ = nextBundleId++;
-    if (auto opened = bundle->Open(std::move(r.data_), limits); !opened)
+    if (auto opened = bundle->Open(unbuffered, r.size_, limits); !opened)
         return fail(opened.error().message);
     r.bundle_ = std::move(bundle);
     r.done_ = true;
