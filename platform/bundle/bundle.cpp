@@ -12,6 +12,7 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -593,22 +594,17 @@ void AssetBundles::Advance(AssetBundleCreateRequest& r)
         if (!r.file_)
             return fail("cannot be read");
     }
-    // Each frame reads its slice of the file through a small buffer that is used again and again:
-    // the reading proves the file is there to its end and leaves it in the page cache for libzip,
-    // and nothing of it is kept, so the opening touches no fresh memory.
+    // Each frame brings its slice of the file into the page cache, where libzip then finds it,
+    // without copying it anywhere: the opening touches no fresh memory and copies nothing.
     uint64_t want = std::min<uint64_t>(slice_, r.size_ - r.read_);
-    static thread_local std::vector<unsigned char> buffer(256 * 1024);
-    for (uint64_t left = want; left > 0;) {
-        size_t chunk = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
-        if (std::fread(buffer.data(), 1, chunk, r.file_.get()) != chunk)
-            return fail("cannot be read (the file ended early)");
-        left -= chunk;
-    }
+    if (readahead(fileno(r.file_.get()), static_cast<off64_t>(r.read_), static_cast<size_t>(want)) != 0)
+        return fail("cannot be read (" + std::string(std::strerror(errno)) + ")");
     r.read_ += want;
     r.progress_ = r.size_ ? static_cast<float>(static_cast<double>(r.read_) / static_cast<double>(r.size_)) : 1;
     if (r.read_ < r.size_)
         return;
-    // A file that grew or was cut while it was read is not the file that was measured.
+    // A file that grew or was cut while it was read is not the file that was measured; one that
+    // changes later fails the reads of its entries.
     struct stat now;
     if (fstat(fileno(r.file_.get()), &now) != 0 || static_cast<uint64_t>(now.st_size) != r.size_)
         return fail("cannot be read (the file changed while it was read)");
