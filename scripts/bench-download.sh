@@ -62,6 +62,11 @@ measure() {
 }
 
 read -r CURL_S CURL_KB < <(measure /dev/null curl -sS -o "$WORK/curl.bin" "$URL/bench/vol/big/big_Android.bundle3d")
+rm -f "$WORK/curl.bin"
+# The app's download is durable (the file is fsynced before it is renamed into place): curl at the
+# same durability is curl followed by an fsync of its file (`sync FILE`).
+read -r SYNCED_S SYNCED_KB < <(measure /dev/null bash -c 'curl -sS -o "$0" "$1" && sync "$0"' "$WORK/curl.bin" \
+  "$URL/bench/vol/big/big_Android.bundle3d")
 read -r APP_S APP_KB < <(measure "$WORK/app.out" "$BUILD/bench/DownloadRun" --url "$URL" --data "$WORK/data")
 APP_FILE="$WORK/data/persistent/bench/vol/big/big_Android.bundle3d"
 cmp -s "$APP_FILE" "$BUNDLE_DIR/big_Android.bundle3d" || { echo "bench-download: the app's copy differs" >&2; exit 1; }
@@ -70,13 +75,14 @@ rm -rf "$WORK/data" "$WORK/curl.bin"
 read -r PACED_S PACED_KB < <(measure "$WORK/paced.out" "$BUILD/bench/DownloadRun" --url "$URL" --data "$WORK/data" --fps 60)
 rm -rf "$WORK/data"
 # The same executable started and stopped at its usage message: the pages of the libraries it links
-# (FFmpeg, Cairo, Bullet, ...), which every run of the app pays before it downloads anything.
+# (Cairo, Bullet, curl, ...), which every run of the app pays before it downloads anything.
 read -r IDLE_S IDLE_KB < <(measure /dev/null bash -c '"$0" 2>/dev/null; true' "$BUILD/bench/DownloadRun")
 
 printf '\nDownload of %d MiB from the dev server (127.0.0.1)\n' "$SIZE_MIB"
 printf '  %-34s %9s %10s %12s\n' "" "seconds" "MiB/s" "peak RSS MiB"
 row() { printf '  %-34s %9.2f %10.1f %12.1f\n' "$1" "$2" "$(echo "$SIZE_MIB / $2" | bc -l)" "$(echo "$3 / 1024" | bc -l)"; }
 row "curl -o" "$CURL_S" "$CURL_KB"
+row "curl -o, then fsync of the file" "$SYNCED_S" "$SYNCED_KB"
 row "app download run (frames unpaced)" "$APP_S" "$APP_KB"
 row "app download run (60 frames/s)" "$PACED_S" "$PACED_KB"
 printf '  %-34s %9s %10s %12.1f\n' "app executable, no download" "" "" "$(echo "$IDLE_KB / 1024" | bc -l)"
@@ -84,6 +90,7 @@ printf '  frames stepped: %s unpaced, %s at 60 frames/s\n' \
   "$(sed -n 's/^frames //p' "$WORK/app.out")" "$(sed -n 's/^frames //p' "$WORK/paced.out")"
 printf '  ratio app/curl: time %.2f, peak memory %.2f (unpaced)\n' \
   "$(echo "$APP_S / $CURL_S" | bc -l)" "$(echo "$APP_KB / $CURL_KB" | bc -l)"
+printf '  ratio app/(curl -o + fsync): time %.2f\n' "$(echo "$APP_S / $SYNCED_S" | bc -l)"
 printf '  the download'"'"'s own peak memory: %.1f MiB above the idle executable\n' \
   "$(echo "($APP_KB - $IDLE_KB) / 1024" | bc -l)"
 

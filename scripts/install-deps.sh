@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config git curl time
   libcurl4-openssl-dev nlohmann-json3-dev libpng-dev libsqlite3-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libzip-dev zip
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg libsndfile1-dev
   libbullet-dev
   libcairo2-dev libharfbuzz-dev libfreetype-dev fonts-thai-tlwg
   libgtest-dev libgmock-dev libbenchmark-dev imagemagick

@@ -13,7 +13,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -24,10 +29,11 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-// The archive read from memory. libzip reads the buffer in place, so the buffer lives as long as
-// the archive and goes with it.
+// The archive, read by libzip from the bundle file itself: nothing of the file is copied into
+// memory but the entries taken out of it. libzip owns the open file and closes it with the archive.
+// A file cut short or rewritten after the opening fails the reads of its entries, which are checked
+// against their checksums, and such a failure ends that load with its log line.
 struct BundleArchive {
-    std::vector<unsigned char> data;
     zip_t* zip = nullptr;
     std::map<std::string, zip_uint64_t> entries; // name -> index, files only
 
@@ -137,39 +143,75 @@ uint64_t LittleEndian64(const unsigned char* p)
     return uint64_t(LittleEndian(p, 4)) | (uint64_t(LittleEndian(p + 4, 4)) << 32);
 }
 
-// The raw names of the central directory, in directory order, or none when the directory cannot
-// be walked. libzip reads the same directory first; any damage it let pass is left to it.
-std::optional<std::vector<std::string_view>> RawEntryNames(std::span<const unsigned char> data)
+// `length` bytes of the file from `offset`; none when the file holds fewer.
+std::optional<std::vector<unsigned char>> ReadAt(int fd, uint64_t offset, uint64_t length)
 {
-    const size_t n = data.size();
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        got += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
+// The raw names of the central directory of the file's `n` bytes, in directory order, or none when
+// the directory cannot be walked. The directory is read from the file's end; libzip reads the same
+// directory first, and any damage it let pass is left to it.
+std::optional<std::vector<std::string>> RawEntryNames(int fd, uint64_t n)
+{
     if (n < 22)
         return std::nullopt;
+    // The end record lies within its own size and the longest comment of the end, the zip64
+    // locator just before it.
+    const uint64_t tailStart = n - std::min<uint64_t>(n, 22 + 65535 + 20);
+    auto tail = ReadAt(fd, tailStart, n - tailStart);
+    if (!tail)
+        return std::nullopt;
+    const size_t t = tail->size();
     size_t eocd = std::string::npos;
-    for (size_t at = n - 22 + 1; at-- > 0 && n - at <= 22 + 65535;)
-        if (LittleEndian(&data[at], 4) == 0x06054b50) {
+    for (size_t at = t - 22 + 1; at-- > 0 && t - at <= 22 + 65535;)
+        if (LittleEndian(&(*tail)[at], 4) == 0x06054b50) {
             eocd = at;
             break;
         }
     if (eocd == std::string::npos)
         return std::nullopt;
-    uint64_t count = LittleEndian(&data[eocd + 10], 2);
-    uint64_t offset = LittleEndian(&data[eocd + 16], 4);
-    if ((count == 0xffff || offset == 0xffffffff) && eocd >= 20 && LittleEndian(&data[eocd - 20], 4) == 0x07064b50) {
-        uint64_t zip64 = LittleEndian64(&data[eocd - 20 + 8]);
-        if (zip64 > n || n - zip64 < 56 || LittleEndian(&data[zip64], 4) != 0x06064b50)
+    uint64_t count = LittleEndian(&(*tail)[eocd + 10], 2);
+    uint64_t size = LittleEndian(&(*tail)[eocd + 12], 4);
+    uint64_t offset = LittleEndian(&(*tail)[eocd + 16], 4);
+    if ((count == 0xffff || size == 0xffffffff || offset == 0xffffffff) && eocd >= 20 &&
+        LittleEndian(&(*tail)[eocd - 20], 4) == 0x07064b50) {
+        uint64_t zip64 = LittleEndian64(&(*tail)[eocd - 20 + 8]);
+        if (zip64 > n || n - zip64 < 56)
             return std::nullopt;
-        count = LittleEndian64(&data[zip64 + 32]);
-        offset = LittleEndian64(&data[zip64 + 48]);
+        auto record = ReadAt(fd, zip64, 56);
+        if (!record || LittleEndian(record->data(), 4) != 0x06064b50)
+            return std::nullopt;
+        count = LittleEndian64(&(*record)[32]);
+        size = LittleEndian64(&(*record)[40]);
+        offset = LittleEndian64(&(*record)[48]);
     }
-    std::vector<std::string_view> names;
-    uint64_t at = offset;
+    if (offset > n)
+        return std::nullopt;
+    auto directory = ReadAt(fd, offset, std::min(size, n - offset));
+    if (!directory)
+        return std::nullopt;
+    const std::vector<unsigned char>& data = *directory;
+    const uint64_t d = data.size();
+    std::vector<std::string> names;
+    uint64_t at = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        if (at > n || n - at < 46 || LittleEndian(&data[at], 4) != 0x02014b50)
+        if (at > d || d - at < 46 || LittleEndian(&data[at], 4) != 0x02014b50)
             return std::nullopt;
         uint64_t nameLength = LittleEndian(&data[at + 28], 2);
         uint64_t extra = LittleEndian(&data[at + 30], 2);
         uint64_t comment = LittleEndian(&data[at + 32], 2);
-        if (n - at - 46 < nameLength)
+        if (d - at - 46 < nameLength)
             return std::nullopt;
         names.emplace_back(reinterpret_cast<const char*>(&data[at + 46]), static_cast<size_t>(nameLength));
         at += 46 + nameLength + extra + comment;
@@ -179,22 +221,22 @@ std::optional<std::vector<std::string_view>> RawEntryNames(std::span<const unsig
 
 // libzip hands out entry names as C strings, so a name with a NUL byte would reach us cut short
 // ("evil\0.png" as "evil"): the raw names are looked at once.
-bool RawNamesHoldNul(std::span<const unsigned char> data)
+bool RawNamesHoldNul(int fd, uint64_t n)
 {
-    auto names = RawEntryNames(data);
+    auto names = RawEntryNames(fd, n);
     return names && std::any_of(names->begin(), names->end(),
-                                [](std::string_view name) { return name.find('\0') != std::string_view::npos; });
+                                [](const std::string& name) { return name.find('\0') != std::string::npos; });
 }
 
 // libzip refuses a directory holding a name twice with its own "File already exists", which
 // names no file; the bundle's refusal says which entry it is.
-Error NamedTwice(std::span<const unsigned char> data)
+Error NamedTwice(int fd, uint64_t n)
 {
-    if (auto names = RawEntryNames(data)) {
+    if (auto names = RawEntryNames(fd, n)) {
         std::set<std::string_view> seen;
-        for (std::string_view name : *names)
+        for (const std::string& name : *names)
             if (!seen.insert(name).second)
-                return MakeError("refused: entry '" + std::string(name) + "' appears twice");
+                return MakeError("refused: entry '" + name + "' appears twice");
     }
     return MakeError("refused: two entries have the same name");
 }
@@ -256,15 +298,17 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     return request;
 }
 
-Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimits& limits)
+Result<void> AssetBundle::Open(std::FILE* file, uint64_t size, const BundleLimits& limits)
 {
     limits_ = limits;
     auto archive = std::make_unique<BundleArchive>();
-    archive->data = std::move(data);
+    const int fd = fileno(file);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(archive->data.data(), archive->data.size(), 0, &error);
+    // The source takes the file over (and closes it) once it is made; until then it is ours.
+    zip_source_t* source = zip_source_filep_create(file, 0, static_cast<zip_int64_t>(size), &error);
     if (!source) {
+        std::fclose(file);
         std::string why = zip_error_strerror(&error);
         zip_error_fini(&error);
         return MakeError("cannot be read (" + why + ")");
@@ -273,15 +317,16 @@ Result<void> AssetBundle::Open(std::vector<unsigned char> data, const BundleLimi
     if (!archive->zip) {
         std::string why = zip_error_strerror(&error);
         const bool twice = zip_error_code_zip(&error) == ZIP_ER_EXISTS;
+        // The source still holds the file here: its directory is read before the source goes.
+        Error refusal = !twice                    ? MakeError("not a bundle archive (" + why + ")")
+                        : RawNamesHoldNul(fd, size) ? MakeError("refused: an entry name holds a NUL byte")
+                                                    : NamedTwice(fd, size);
         zip_source_free(source);
         zip_error_fini(&error);
-        if (twice)
-            return RawNamesHoldNul(archive->data) ? MakeError("refused: an entry name holds a NUL byte")
-                                                  : NamedTwice(archive->data);
-        return MakeError("not a bundle archive (" + why + ")");
+        return refusal;
     }
     zip_error_fini(&error);
-    if (RawNamesHoldNul(archive->data))
+    if (RawNamesHoldNul(fd, size))
         return MakeError("refused: an entry name holds a NUL byte");
 
     zip_int64_t count = zip_get_num_entries(archive->zip, 0);
@@ -592,8 +637,7 @@ void AssetBundles::Advance(AssetBundleCreateRequest& r)
 {
     auto fail = [&](const std::string& why) {
         Debug::LogError("AssetBundle '" + r.path_ + "': " + why);
-        r.in_.close();
-        r.data_ = {};
+        r.file_.reset();
         r.done_ = true;
     };
     if (!r.started_) {
@@ -607,25 +651,39 @@ void AssetBundles::Advance(AssetBundleCreateRequest& r)
         if (r.size_ > limits.maxFileBytes)
             return fail("refused: a file of " + std::to_string(r.size_) + " bytes, more than " +
                         std::to_string(limits.maxFileBytes));
-        r.in_.open(r.path_, std::ios::binary);
-        if (!r.in_)
+        r.file_.reset(std::fopen(r.path_.c_str(), "rb"));
+        if (!r.file_)
             return fail("cannot be read");
-        r.data_.reserve(static_cast<size_t>(r.size_));
     }
-    uint64_t want = std::min<uint64_t>(slice_, r.size_ - r.data_.size());
-    size_t at = r.data_.size();
-    r.data_.resize(at + static_cast<size_t>(want));
-    r.in_.read(reinterpret_cast<char*>(r.data_.data() + at), static_cast<std::streamsize>(want));
-    if (static_cast<uint64_t>(r.in_.gcount()) != want)
-        return fail("cannot be read (the file ended early)");
-    r.progress_ = r.size_ ? static_cast<float>(static_cast<double>(r.data_.size()) / static_cast<double>(r.size_)) : 1;
-    if (r.data_.size() < r.size_)
+    // Each frame brings its slice of the file into the page cache, where libzip then finds it,
+    // without copying it anywhere: the opening touches no fresh memory and copies nothing.
+    uint64_t want = std::min<uint64_t>(slice_, r.size_ - r.read_);
+    if (readahead(fileno(r.file_.get()), static_cast<off64_t>(r.read_), static_cast<size_t>(want)) != 0)
+        return fail("cannot be read (" + std::string(std::strerror(errno)) + ")");
+    r.read_ += want;
+    r.progress_ = r.size_ ? static_cast<float>(static_cast<double>(r.read_) / static_cast<double>(r.size_)) : 1;
+    if (r.read_ < r.size_)
         return;
-    r.in_.close();
+    // A file that grew or was cut while it was read is not the file that was measured; one that
+    // changes later fails the reads of its entries.
+    struct stat now;
+    if (fstat(fileno(r.file_.get()), &now) != 0 || static_cast<uint64_t>(now.st_size) != r.size_)
+        return fail("cannot be read (the file changed while it was read)");
+    // libzip gets the same open file (not the path, which may name another file by now) through a
+    // stream without a buffer of its own: a buffer would serve its stale bytes after the file changed.
+    int fd = dup(fileno(r.file_.get()));
+    std::FILE* unbuffered = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!unbuffered) {
+        if (fd >= 0)
+            close(fd);
+        return fail("cannot be read");
+    }
+    setvbuf(unbuffered, nullptr, _IONBF, 0);
+    r.file_.reset();
     std::shared_ptr<AssetBundle> bundle(new AssetBundle());
     bundle->file_ = r.path_;
     bundle->id_ = nextBundleId++;
-    if (auto opened = bundle->Open(std::move(r.data_), limits); !opened)
+    if (auto opened = bundle->Open(unbuffered, r.size_, limits); !opened)
         return fail(opened.error().message);
     r.bundle_ = std::move(bundle);
     r.done_ = true;

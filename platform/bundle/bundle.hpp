@@ -4,8 +4,8 @@
 // templates as scene-style JSON and the assets (PNG textures, audio, animation data). Opening is
 // asynchronous: `AssetBundle::LoadFromFileAsync` returns a request, and the engine's bundle pump,
 // which runs once per frame just before routines resume, reads the next slice of the file (the run
-// setting `bundle.slice`, in bytes) until the whole file is in memory, then reads the archive from
-// memory. A routine polls the request or waits with `co_await WaitUntil{[&]{ return r->isDone(); }}`.
+// setting `bundle.slice`, in bytes) until it has read the whole file, then has libzip read the
+// archive from the file itself (nothing of the file stays in memory but what is taken out of it). A routine polls the request or waits with `co_await WaitUntil{[&]{ return r->isDone(); }}`.
 //
 // Loading a template (`LoadAssetAsync`) builds it in the next pump into objects that are not in
 // the world; the caller instantiates them. Their assets come from the bundle's own files and stay
@@ -32,7 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,8 +92,11 @@ private:
     bool done_ = false;
     float progress_ = 0;
     uint64_t size_ = 0;
-    std::ifstream in_;
-    std::vector<unsigned char> data_;
+    uint64_t read_ = 0;
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, CloseFile> file_;
     std::shared_ptr<AssetBundle> bundle_;
 };
 
@@ -143,7 +146,8 @@ private:
         TreeCounts counted;
     };
 
-    Result<void> Open(std::vector<unsigned char> data, const BundleLimits& limits);
+    // Takes the open file over, whatever the outcome.
+    Result<void> Open(std::FILE* file, uint64_t size, const BundleLimits& limits);
     Result<std::unique_ptr<GameObject>> BuildTemplate(const std::string& name, Build& build);
     // The template `name` built once and kept out of the world for copies, for as long as the
     // engine keeps it (bundle.hpp's header tells how long).

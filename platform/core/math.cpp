@@ -2,29 +2,6 @@
 
 namespace engine {
 
-Quat Quat::AngleAxis(float degrees, Vec3 axis)
-{
-    float length = axis.Magnitude();
-    if (length == 0)
-        return Identity();
-    Vec3 n = axis / length;
-    float half = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
-}
-
-Quat Quat::Euler(Vec3 d)
-{
-    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
-}
-
-Vec3 Quat::operator*(Vec3 v) const
-{
-    Vec3 u{x, y, z};
-    Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * w + Cross(u, t);
-}
-
 static float Wrap360(float degrees)
 {
     float r = std::fmod(degrees, 360.0f);

@@ -43,9 +43,23 @@ struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
 
     static Quat Identity() { return {0, 0, 0, 1}; }
-    static Quat AngleAxis(float degrees, Vec3 axis);
+    // Inline with the products below: a frame turns many objects, and a call per turn costs more
+    // than the turn itself.
+    static Quat AngleAxis(float degrees, Vec3 axis)
+    {
+        float length = axis.Magnitude();
+        if (length == 0)
+            return Identity();
+        Vec3 n = axis / length;
+        float half = degrees * kDeg2Rad * 0.5f;
+        float s = std::sin(half);
+        return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    }
     // Composes z, then x, then y: q = qy * qx * qz.
-    static Quat Euler(Vec3 degrees);
+    static Quat Euler(Vec3 degrees)
+    {
+        return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) * AngleAxis(degrees.z, {0, 0, 1});
+    }
     // Each angle of the result lies in [0, 360).
     Vec3 EulerAngles() const;
 
@@ -54,7 +68,12 @@ struct Quat {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vec3 operator*(Vec3 v) const;
+    Vec3 operator*(Vec3 v) const
+    {
+        Vec3 u{x, y, z};
+        Vec3 t = Cross(u, v) * 2.0f;
+        return v + t * w + Cross(u, t);
+    }
     Quat Inverse() const { return {-x, -y, -z, w}; }
 };
 

@@ -79,18 +79,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const
     return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
 }
 
-void Transform::Rotate(Vec3 eulerDegrees, Space space) { Turn(Quat::Euler(eulerDegrees), space); }
-
-void Transform::Rotate(Vec3 axis, float degrees, Space space) { Turn(Quat::AngleAxis(degrees, axis), space); }
-
-void Transform::Turn(Quat turn, Space space)
-{
-    if (space == Space::Self)
-        localRotation = localRotation * turn;
-    else
-        SetRotation(turn * rotation());
-}
-
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees)
 {
     Quat turn = Quat::AngleAxis(degrees, axis);
@@ -419,11 +407,9 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent)
 Component::Component() = default;
 Component::~Component() = default;
 
-GameObject& Component::gameObject() const
+void Component::ThrowNotOnAnObject()
 {
-    if (!gameObject_)
-        throw NullReferenceError("NullReferenceException: the component is not on an object");
-    return *gameObject_;
+    throw NullReferenceError("NullReferenceException: the component is not on an object");
 }
 
 const std::string& Component::TypeName() const

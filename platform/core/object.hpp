@@ -118,8 +118,9 @@ public:
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
 
     // In world space the turn applies after the current rotation; about own axes, before it.
-    void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
-    void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
+    // Inline, as objects turn every frame.
+    void Rotate(Vec3 eulerDegrees, Space space = Space::Self) { Turn(Quat::Euler(eulerDegrees), space); }
+    void Rotate(Vec3 axis, float degrees, Space space = Space::Self) { Turn(Quat::AngleAxis(degrees, axis), space); }
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
     void Translate(Vec3 offset, Space space = Space::Self);
     void LookAt(Vec3 worldPoint, Vec3 worldUp = {0, 1, 0});
@@ -161,7 +162,13 @@ private:
     // The parent as far as the world pose goes: none for a transform placed on the screen.
     const Transform* PoseParent() const { return placedOnScreen_ ? nullptr : parent(); }
     // In world space the turn applies after the current rotation; about own axes, before it.
-    void Turn(Quat turn, Space space);
+    void Turn(Quat turn, Space space)
+    {
+        if (space == Space::Self)
+            localRotation = localRotation * turn;
+        else
+            SetRotation(turn * rotation());
+    }
     Vec2 AnchorReference() const;
     GameObject* gameObject_;
     bool placedOnScreen_ = false;
@@ -244,7 +251,12 @@ public:
     Component();
     ~Component() override;
 
-    GameObject& gameObject() const;
+    GameObject& gameObject() const
+    {
+        if (!gameObject_)
+            ThrowNotOnAnObject();
+        return *gameObject_;
+    }
     Transform& transform() const { return gameObject().transform(); }
     std::string DebugName() const override;
     const std::string& TypeName() const;
@@ -310,6 +322,7 @@ private:
     static inline const Component* idleHook_ = nullptr;
 
     void RefreshActiveAndEnabled();
+    [[noreturn]] static void ThrowNotOnAnObject();
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;

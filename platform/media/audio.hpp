@@ -23,7 +23,8 @@ namespace engine {
 class Audio;
 
 // A sound file (".wav", ".ogg", ".mp3") of the project or of a content bundle; its length is read
-// from the file with libavformat when the asset is made, so a clip that cannot be read is never made.
+// from the file when the asset is made (from a WAV, FLAC or Ogg file's header with libsndfile, from
+// any other with libavformat), so a clip that cannot be read is never made.
 class AudioClip : public Asset {
 public:
     float length = 0; // seconds

@@ -2,35 +2,149 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/version.h>
+#include <libavformat/version.h>
+#include <libavutil/version.h>
+#include <libswscale/version.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
+#include "platform/core/text.hpp"
+
+#include <dlfcn.h>
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 namespace {
 
+// FFmpeg's libraries bring some hundred and thirty more shared libraries with them, which the
+// dynamic loader would map at every start-up, also of a run that never reads a video. They are
+// loaded by their sonames when a media file is first read, and every call goes through this table.
+#define VANTREL_FFMPEG_CALLS(X) \
+    X(avutil, av_dict_free) \
+    X(avutil, av_dict_set) \
+    X(avutil, av_frame_alloc) \
+    X(avutil, av_frame_free) \
+    X(avutil, av_frame_move_ref) \
+    X(avutil, av_frame_unref) \
+    X(avutil, av_free) \
+    X(avutil, av_freep) \
+    X(avutil, av_log_set_level) \
+    X(avutil, av_malloc) \
+    X(avutil, av_rescale) \
+    X(avutil, av_rescale_q) \
+    X(avutil, av_strdup) \
+    X(avutil, av_strerror) \
+    X(avformat, av_find_best_stream) \
+    X(avformat, av_read_frame) \
+    X(avformat, av_seek_frame) \
+    X(avformat, avformat_alloc_context) \
+    X(avformat, avformat_close_input) \
+    X(avformat, avformat_find_stream_info) \
+    X(avformat, avformat_open_input) \
+    X(avformat, avio_alloc_context) \
+    X(avformat, avio_closep) \
+    X(avformat, avio_context_free) \
+    X(avformat, avio_open2) \
+    X(avcodec, av_packet_alloc) \
+    X(avcodec, av_packet_free) \
+    X(avcodec, av_packet_unref) \
+    X(avcodec, avcodec_alloc_context3) \
+    X(avcodec, avcodec_find_decoder) \
+    X(avcodec, avcodec_flush_buffers) \
+    X(avcodec, avcodec_free_context) \
+    X(avcodec, avcodec_open2) \
+    X(avcodec, avcodec_parameters_to_context) \
+    X(avcodec, avcodec_receive_frame) \
+    X(avcodec, avcodec_send_packet) \
+    X(swscale, sws_getCachedContext) \
+    X(swscale, sws_freeContext) \
+    X(swscale, sws_scale)
+
+struct Ffmpeg {
+#define VANTREL_FFMPEG_POINTER(library, name) decltype(&::name) name = nullptr;
+    VANTREL_FFMPEG_CALLS(VANTREL_FFMPEG_POINTER)
+#undef VANTREL_FFMPEG_POINTER
+};
+
+#define VANTREL_STRINGIFY_(x) #x
+#define VANTREL_STRINGIFY(x) VANTREL_STRINGIFY_(x)
+
+struct LoadedFfmpeg {
+    Ffmpeg calls;
+    std::string missing; // why the libraries could not be loaded; empty when they were
+};
+
+// The calls, once the libraries are loaded; none before (nothing of FFmpeg's has been made then).
+const Ffmpeg* ff = nullptr;
+
+// Loads the libraries once, on first use; a missing library or call is logged once, and every read
+// of a media file then fails.
+const LoadedFfmpeg& Loaded()
+{
+    static const LoadedFfmpeg loaded = [] {
+        LoadedFfmpeg out;
+        const std::pair<const char*, const char*> libraries[] = {
+            {"avutil", "libavutil.so." VANTREL_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)},
+            {"avcodec", "libavcodec.so." VANTREL_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)},
+            {"avformat", "libavformat.so." VANTREL_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)},
+            {"swscale", "libswscale.so." VANTREL_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)},
+        };
+        std::map<std::string, void*> handles;
+        for (auto [library, soname] : libraries) {
+            void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                const char* why = dlerror();
+                out.missing = why ? why : soname;
+                break;
+            }
+            handles[library] = handle;
+        }
+        if (out.missing.empty()) {
+#define VANTREL_FFMPEG_LOOKUP(library, name)                                                          \
+    if (out.missing.empty()) {                                                                        \
+        out.calls.name = reinterpret_cast<decltype(&::name)>(dlsym(handles[#library], #name));      \
+        if (!out.calls.name)                                                                          \
+            out.missing = std::string("lib" #library " has no ") + #name;                             \
+    }
+            VANTREL_FFMPEG_CALLS(VANTREL_FFMPEG_LOOKUP)
+#undef VANTREL_FFMPEG_LOOKUP
+        }
+        if (!out.missing.empty())
+            Debug::LogError("Media: FFmpeg's libraries cannot be loaded (" + out.missing +
+                            "); videos and sounds other than WAV, FLAC and Ogg cannot be read");
+        else
+            out.calls.av_log_set_level(AV_LOG_QUIET); // the engine reports failures through its own log
+        return out;
+    }();
+    return loaded;
+}
+
+// Loads the libraries if need be and points `ff` at them; an error when they are missing.
+Result<void> UseFfmpeg()
+{
+    const LoadedFfmpeg& loaded = Loaded();
+    if (!loaded.missing.empty())
+        return MakeError("FFmpeg's libraries are missing, so media files cannot be read");
+    ff = &loaded.calls;
+    return {};
+}
+
 std::string AvErrorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff->av_strerror(code, text, sizeof text);
     return text;
-}
-
-// FFmpeg writes its complaints to standard error; the engine reports failures through its own log.
-void SilenceFfmpeg()
-{
-    static const bool silenced = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)silenced;
 }
 
 // A read-only view of bytes for libavformat's custom input.
@@ -77,19 +191,21 @@ struct Container {
     Container& operator=(const Container&) = delete;
     ~Container()
     {
-        avformat_close_input(&format);
-        avio_closep(&fileIo);
+        if (!ff)
+            return;
+        ff->avformat_close_input(&format);
+        ff->avio_closep(&fileIo);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            ff->av_freep(&io->buffer);
+            ff->avio_context_free(&io);
         }
     }
 
     Result<void> Parse(const char* url)
     {
-        if (int r = avformat_open_input(&format, url, nullptr, nullptr); r < 0)
+        if (int r = ff->avformat_open_input(&format, url, nullptr, nullptr); r < 0)
             return MakeError("not a readable media file (" + AvErrorText(r) + ")");
-        if (int r = avformat_find_stream_info(format, nullptr); r < 0)
+        if (int r = ff->avformat_find_stream_info(format, nullptr); r < 0)
             return MakeError("the media file's streams cannot be read (" + AvErrorText(r) + ")");
         return {};
     }
@@ -99,18 +215,19 @@ struct Container {
     // here, by the file protocol alone, and the demuxer may open nothing more.
     Result<void> OpenFile(const std::filesystem::path& file)
     {
-        SilenceFfmpeg();
+        if (auto loaded = UseFfmpeg(); !loaded)
+            return loaded;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        int r = avio_open2(&fileIo, ("file:" + file.string()).c_str(), AVIO_FLAG_READ, nullptr, &options);
-        av_dict_free(&options);
+        ff->av_dict_set(&options, "protocol_whitelist", "file", 0);
+        int r = ff->avio_open2(&fileIo, ("file:" + file.string()).c_str(), AVIO_FLAG_READ, nullptr, &options);
+        ff->av_dict_free(&options);
         if (r < 0)
             return MakeError("not a readable media file (" + AvErrorText(r) + ")");
-        format = avformat_alloc_context();
+        format = ff->avformat_alloc_context();
         if (!format)
             return MakeError("out of memory for a media reader");
         format->pb = fileIo;
-        format->protocol_whitelist = av_strdup("none");
+        format->protocol_whitelist = ff->av_strdup("none");
         if (!format->protocol_whitelist)
             return MakeError("out of memory for a media reader");
         return Parse(file.c_str());
@@ -118,22 +235,23 @@ struct Container {
 
     Result<void> OpenBytes(std::string_view bytes)
     {
-        SilenceFfmpeg();
+        if (auto loaded = UseFfmpeg(); !loaded)
+            return loaded;
         memory.bytes = bytes;
         constexpr int bufferSize = 4096;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
-        io = avio_alloc_context(buffer, bufferSize, 0, &memory, ReadMemory, nullptr, SeekMemory);
-        format = avformat_alloc_context();
+        auto* buffer = static_cast<unsigned char*>(ff->av_malloc(bufferSize));
+        io = ff->avio_alloc_context(buffer, bufferSize, 0, &memory, ReadMemory, nullptr, SeekMemory);
+        format = ff->avformat_alloc_context();
         if (!io || !format) {
             if (!io)
-                av_free(buffer);
+                ff->av_free(buffer);
             return MakeError("out of memory for a media reader");
         }
         format->pb = io;
         // Bytes in memory are a file of a content bundle, which may name no other file: a playlist
         // or a concatenation script would otherwise make the demuxer open files and URLs of its
         // own choosing, outside the bundle. No protocol is allowed, so every such open fails.
-        format->protocol_whitelist = av_strdup("none");
+        format->protocol_whitelist = ff->av_strdup("none");
         if (!format->protocol_whitelist)
             return MakeError("out of memory for a media reader");
         return Parse(nullptr);
@@ -142,13 +260,13 @@ struct Container {
     // Whether the stream has at least one packet: a file cut after its header has none.
     bool HasPacket(int stream)
     {
-        AVPacket* packet = av_packet_alloc();
+        AVPacket* packet = ff->av_packet_alloc();
         bool found = false;
-        while (!found && av_read_frame(format, packet) >= 0) {
+        while (!found && ff->av_read_frame(format, packet) >= 0) {
             found = packet->stream_index == stream;
-            av_packet_unref(packet);
+            ff->av_packet_unref(packet);
         }
-        av_packet_free(&packet);
+        ff->av_packet_free(&packet);
         return found;
     }
 };
@@ -166,15 +284,15 @@ Result<MediaInfo> Describe(Container& container)
 {
     AVFormatContext* format = container.format;
     MediaInfo info;
-    int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    int video = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int audio = ff->av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (video >= 0 && (format->streams[video]->disposition & AV_DISPOSITION_ATTACHED_PIC))
         video = -1;
     if (video >= 0) {
         const AVStream* s = format->streams[video];
         AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
         double length = SecondsOf(format, s);
-        if (!avcodec_find_decoder(s->codecpar->codec_id))
+        if (!ff->avcodec_find_decoder(s->codecpar->codec_id))
             return MakeError("no decoder for the video stream");
         if (s->codecpar->width <= 0 || s->codecpar->height <= 0 || rate.num <= 0 || rate.den <= 0 || length < 0)
             return MakeError("the video stream has no picture size, frame rate or length");
@@ -189,12 +307,12 @@ Result<MediaInfo> Describe(Container& container)
         const AVStream* s = format->streams[audio];
         int rate = s->codecpar->sample_rate;
         int channels = s->codecpar->ch_layout.nb_channels;
-        if (avcodec_find_decoder(s->codecpar->codec_id) && rate > 0 && channels > 0) {
+        if (ff->avcodec_find_decoder(s->codecpar->codec_id) && rate > 0 && channels > 0) {
             long long samples = -1;
             if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
-                samples = av_rescale_q(s->duration, s->time_base, AVRational{1, rate});
+                samples = ff->av_rescale_q(s->duration, s->time_base, AVRational{1, rate});
             else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
-                samples = av_rescale(format->duration, rate, AV_TIME_BASE);
+                samples = ff->av_rescale(format->duration, rate, AV_TIME_BASE);
             if (samples >= 0) {
                 info.hasAudio = true;
                 info.sampleRate = rate;
@@ -212,10 +330,77 @@ Result<MediaInfo> Describe(Container& container)
     return info;
 }
 
+// ---- Sounds measured from their own header ----------------------------------------------------
+
+// WAV, FLAC and Ogg files say in their headers how many frames they hold, and libsndfile reads
+// those headers without FFmpeg: a scene that plays sounds and shows no video never loads it. Any
+// other file, and one of these whose header says nothing useful, is left to FFmpeg, which then
+// gives the reason a broken file is refused.
+std::optional<MediaInfo> SoundFromHeader(SNDFILE* file, const SF_INFO& sf)
+{
+    if (!file)
+        return std::nullopt;
+    sf_close(file);
+    const int type = sf.format & SF_FORMAT_TYPEMASK;
+    if (type != SF_FORMAT_WAV && type != SF_FORMAT_FLAC && type != SF_FORMAT_OGG)
+        return std::nullopt;
+    if (sf.frames <= 0 || sf.samplerate <= 0 || sf.channels <= 0)
+        return std::nullopt;
+    MediaInfo info;
+    info.hasAudio = true;
+    info.sampleRate = sf.samplerate;
+    info.channels = sf.channels;
+    info.samples = sf.frames;
+    info.length = static_cast<double>(sf.frames) / sf.samplerate;
+    return info;
+}
+
+std::optional<MediaInfo> SoundFromHeader(const std::filesystem::path& path)
+{
+    SF_INFO sf{};
+    return SoundFromHeader(sf_open(path.c_str(), SFM_READ, &sf), sf);
+}
+
+sf_count_t VirtualLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryInput*>(user)->bytes.size()); }
+
+sf_count_t VirtualSeek(sf_count_t offset, int whence, void* user)
+{
+    auto* in = static_cast<MemoryInput*>(user);
+    auto size = static_cast<int64_t>(in->bytes.size());
+    int64_t base = whence == SEEK_CUR ? in->at : whence == SEEK_END ? size : 0;
+    if (base + offset < 0 || base + offset > size)
+        return -1;
+    in->at = base + offset;
+    return in->at;
+}
+
+sf_count_t VirtualRead(void* out, sf_count_t count, void* user)
+{
+    auto* in = static_cast<MemoryInput*>(user);
+    int64_t n = std::clamp<int64_t>(count, 0, static_cast<int64_t>(in->bytes.size()) - in->at);
+    std::memcpy(out, in->bytes.data() + in->at, static_cast<size_t>(n));
+    in->at += n;
+    return n;
+}
+
+sf_count_t VirtualWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t VirtualTell(void* user) { return static_cast<MemoryInput*>(user)->at; }
+
+std::optional<MediaInfo> SoundFromHeader(std::string_view bytes)
+{
+    SF_VIRTUAL_IO io{VirtualLength, VirtualSeek, VirtualRead, VirtualWrite, VirtualTell};
+    MemoryInput in{bytes};
+    SF_INFO sf{};
+    return SoundFromHeader(sf_open_virtual(&io, SFM_READ, &sf, &in), sf);
+}
+
 } // namespace
 
 Result<MediaInfo> ReadMediaInfo(const std::filesystem::path& file)
 {
+    if (auto sound = SoundFromHeader(file))
+        return *sound;
     Container container;
     if (auto r = container.OpenFile(file); !r)
         return r.error();
@@ -224,6 +409,8 @@ Result<MediaInfo> ReadMediaInfo(const std::filesystem::path& file)
 
 Result<MediaInfo> ReadMediaInfoFromBytes(std::string_view bytes)
 {
+    if (auto sound = SoundFromHeader(bytes))
+        return *sound;
     Container container;
     if (auto r = container.OpenBytes(bytes); !r)
         return r.error();
@@ -249,11 +436,13 @@ struct VideoReader::State {
 
     ~State()
     {
-        sws_freeContext(scaler);
-        av_frame_free(&picture);
-        av_frame_free(&scratch);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
+        if (!ff)
+            return;
+        ff->sws_freeContext(scaler);
+        ff->av_frame_free(&picture);
+        ff->av_frame_free(&scratch);
+        ff->av_packet_free(&packet);
+        ff->avcodec_free_context(&codec);
     }
 
     long long IndexOf(const AVFrame* frame) const
@@ -269,10 +458,10 @@ struct VideoReader::State {
     Result<bool> DecodeNext()
     {
         for (;;) {
-            int r = avcodec_receive_frame(codec, scratch);
+            int r = ff->avcodec_receive_frame(codec, scratch);
             if (r == 0) {
-                av_frame_unref(picture);
-                av_frame_move_ref(picture, scratch);
+                ff->av_frame_unref(picture);
+                ff->av_frame_move_ref(picture, scratch);
                 decoded = IndexOf(picture);
                 return true;
             }
@@ -282,15 +471,15 @@ struct VideoReader::State {
                 return MakeError("the video cannot be decoded (" + AvErrorText(r) + ")");
             if (drained)
                 return false;
-            r = av_read_frame(container.format, packet);
+            r = ff->av_read_frame(container.format, packet);
             if (r < 0) {
                 drained = true;
-                avcodec_send_packet(codec, nullptr);
+                ff->avcodec_send_packet(codec, nullptr);
                 continue;
             }
             if (packet->stream_index == stream)
-                r = avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+                r = ff->avcodec_send_packet(codec, packet);
+            ff->av_packet_unref(packet);
             if (r < 0 && r != AVERROR(EAGAIN))
                 return MakeError("the video cannot be decoded (" + AvErrorText(r) + ")");
         }
@@ -299,10 +488,10 @@ struct VideoReader::State {
     Result<void> SeekBefore(long long index)
     {
         auto ts = startTime + static_cast<int64_t>(std::llround(index / frameRate / av_q2d(timeBase)));
-        if (int r = av_seek_frame(container.format, stream, ts, AVSEEK_FLAG_BACKWARD); r < 0)
+        if (int r = ff->av_seek_frame(container.format, stream, ts, AVSEEK_FLAG_BACKWARD); r < 0)
             return MakeError("the video cannot seek (" + AvErrorText(r) + ")");
-        avcodec_flush_buffers(codec);
-        av_frame_unref(picture);
+        ff->avcodec_flush_buffers(codec);
+        ff->av_frame_unref(picture);
         decoded = -1;
         drained = false;
         return {};
@@ -324,17 +513,17 @@ Result<std::unique_ptr<VideoReader>> VideoReader::Open(const std::filesystem::pa
     if (!info->hasVideo)
         return MakeError("the file holds no video");
     AVFormatContext* format = state->container.format;
-    state->stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    state->stream = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const AVStream* s = format->streams[state->stream];
-    const AVCodec* decoder = avcodec_find_decoder(s->codecpar->codec_id);
-    state->codec = avcodec_alloc_context3(decoder);
-    state->picture = av_frame_alloc();
-    state->scratch = av_frame_alloc();
-    state->packet = av_packet_alloc();
+    const AVCodec* decoder = ff->avcodec_find_decoder(s->codecpar->codec_id);
+    state->codec = ff->avcodec_alloc_context3(decoder);
+    state->picture = ff->av_frame_alloc();
+    state->scratch = ff->av_frame_alloc();
+    state->packet = ff->av_packet_alloc();
     if (!state->codec || !state->picture || !state->scratch || !state->packet)
         return MakeError("out of memory for a video decoder");
-    if (avcodec_parameters_to_context(state->codec, s->codecpar) < 0 ||
-        avcodec_open2(state->codec, decoder, nullptr) < 0)
+    if (ff->avcodec_parameters_to_context(state->codec, s->codecpar) < 0 ||
+        ff->avcodec_open2(state->codec, decoder, nullptr) < 0)
         return MakeError("the video decoder does not open");
     state->frameRate = info->frameRate;
     state->timeBase = s->time_base;
@@ -368,7 +557,7 @@ Result<void> VideoReader::DecodeFrame(long long index, std::vector<unsigned char
 
     const AVFrame* frame = s.picture;
     int w = frame->width, h = frame->height;
-    s.scaler = sws_getCachedContext(s.scaler, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA,
+    s.scaler = ff->sws_getCachedContext(s.scaler, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler)
         return MakeError("the video's pixel format cannot be converted");
@@ -376,7 +565,7 @@ Result<void> VideoReader::DecodeFrame(long long index, std::vector<unsigned char
     s.topDown.resize(row * static_cast<size_t>(h));
     uint8_t* planes[4] = {s.topDown.data(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(row), 0, 0, 0};
-    sws_scale(s.scaler, frame->data, frame->linesize, 0, h, planes, strides);
+    ff->sws_scale(s.scaler, frame->data, frame->linesize, 0, h, planes, strides);
     // Textures keep their rows from the bottom up, as the screen does.
     rgba.resize(s.topDown.size());
     for (int y = 0; y < h; ++y)

@@ -3,6 +3,10 @@
 // Files are read from disk or from bytes in memory (an entry of a content bundle). Nothing here
 // keeps a file open longer than its reader lives, and FFmpeg's own log is silenced: a file that
 // cannot be read is an error value, which the caller reports once.
+//
+// FFmpeg's libraries are loaded (dlopen, by soname) when a file first needs them; without them one
+// log line says so and every such read fails. A WAV, FLAC or Ogg sound's length is read from its
+// header with libsndfile instead, so a run that plays only such sounds never loads FFmpeg.
 #pragma once
 
 #include "platform/core/result.hpp"

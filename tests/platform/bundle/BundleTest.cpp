@@ -176,6 +176,60 @@ TEST_F(BundleTest, AFailedOpenEndsWithoutABundleAndOneLogLine)
     }
 }
 
+// The archive is read from the file itself, so a file cut short or rewritten under an open bundle,
+// or while it is being read, must end the load with one log line and not with a crash or garbage.
+TEST_F(BundleTest, AFileCutOrRewrittenUnderTheBundleFailsTheLoadWithOneLogLine)
+{
+    Bytes noise(64 * 1024);
+    std::mt19937 random(11);
+    for (auto& b : noise)
+        b = static_cast<unsigned char>(random());
+    Entries entries = CubeBundle();
+    entries.push_back({"audio/noise.wav", noise});
+    struct Case {
+        const char* what;
+        bool whileReading; // changed after the first slice, or once the bundle is open
+        std::function<void(const fs::path&, const std::string&)> change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut while read", true, [](const fs::path& f, const std::string& bytes) { fs::resize_file(f, bytes.size() / 3); },
+         "cannot be read"},
+        {"grown while read", true, [](const fs::path& f, const std::string& bytes) { WriteText(f, bytes + bytes); },
+         "changed while it was read"},
+        {"cut once open", false, [](const fs::path& f, const std::string&) { fs::resize_file(f, 100); },
+         "cannot be read"},
+        {"rewritten once open", false,
+         [](const fs::path& f, const std::string& bytes) { WriteText(f, std::string(bytes.size(), 'x')); },
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({{"bundle.slice", "16384"}});
+        fs::path file = Bundle("Changing.bundle3d", entries, false);
+        const std::string bytes = ReadText(file);
+        log.Clear();
+        auto open = AssetBundle::LoadFromFileAsync(file.string());
+        if (c.whileReading) {
+            ASSERT_TRUE(engine->Step().ok());
+            ASSERT_FALSE(open->isDone());
+            c.change(file, bytes);
+            Await(open);
+            EXPECT_FALSE(open->assetBundle());
+        } else {
+            Await(open);
+            ASSERT_TRUE(open->assetBundle());
+            c.change(file, bytes);
+            auto load = open->assetBundle()->LoadAssetAsync("Cube");
+            Await(load);
+            EXPECT_EQ(load->asset(), nullptr);
+        }
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(Errors("Changing.bundle3d"), 1u);
+        EXPECT_EQ(Errors(c.reason), 1u) << FirstLine();
+    }
+}
+
 TEST_F(BundleTest, AFailedTemplateLoadEndsWithoutAnAssetAndOneLogLine)
 {
     Entries entries = CubeBundle();
