@@ -16,6 +16,8 @@ const bool allowed = [] {
     engine::AllowInBundles({"RotateWithDrag", "RotateWithDrag1", "RotateWithDrag2", "PinchZoom", "PinchZoom1",
                             "RotateModelAndroid", "ZoomPlane", "model_manage"});
     engine::AllowInBundles({"ScriptAnswerBtn", "ScriptYear63JtoMay", "ScriptYear63JuneTo"});
+    engine::AllowInBundles({"Lesson4System", "Lesson4Item", "Lesson4Surface", "Lesson2_2_BMI", "Lesson2_3_Dice",
+                            "CheckFace", "Lesson2_4_Random"});
     // Taps on the content and its callout labels and label groups.
     engine::AllowInBundles({"ReferColliderSending", "ClickFullscreen", "InteractiveLabel", "LabelContent",
                             "LabelContentManager"});

@@ -15,6 +15,7 @@
 #include "platform/render/screen.hpp"
 #include "platform/physics/mouse_events.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/render/software_renderer.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
@@ -235,6 +236,7 @@ Result<void> Engine::Step()
     while (fixedAccumulator_ + 1e-9 >= options_.fixedTime) {
         fixedAccumulator_ -= options_.fixedTime;
         lifecycle_.Run(FrameHook::FixedUpdate);
+        StepRigidBodies(*physics_, static_cast<float>(options_.fixedTime));
     }
     // 5. pointer events on colliders, then the UI's
     mouseEvents_->Process(*input_);

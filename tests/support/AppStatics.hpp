@@ -10,6 +10,10 @@
 #include "app/SystemLanguage.hpp"
 #include "app/dev/TestJson.hpp"
 #include "activities/ResetRequests.hpp"
+#include "activities/lessons/Lesson2_2_BMI.hpp"
+#include "activities/lessons/Lesson2_3_Dice.hpp"
+#include "activities/lessons/Lesson2_4_Random.hpp"
+#include "activities/lessons/Lesson4System.hpp"
 #include "ar/CaptureShared.hpp"
 #include "ar/RotateModelAndroid.hpp"
 #include "ar/SystemLock.hpp"
@@ -62,6 +66,10 @@ inline void ResetAppStatics()
     vantrel::ScriptTheAnswers::ResetM126 = false;
     vantrel::ScriptYear63JtoMay::Recalendar7 = false;
     vantrel::ScriptCheckAnswe3D::ResetM128 = false;
+    vantrel::Lesson4System::instance = nullptr;
+    vantrel::Lesson2_2_BMI::instance = nullptr;
+    vantrel::Lesson2_3_Dice::instance = nullptr;
+    vantrel::Lesson2_4_Random::instance = nullptr;
     ResetGradeStatics<1>();
     ResetGradeStatics<2>();
     ResetGradeStatics<3>();
