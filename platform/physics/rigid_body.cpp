@@ -147,6 +147,8 @@ void Rigidbody::OnDisable()
     world_ = nullptr;
 }
 
+btRigidBody& Rigidbody::bullet() { return body_->body; }
+
 Vec3 Rigidbody::velocity() const { return FromBullet(body_->body.getLinearVelocity()); }
 Vec3 Rigidbody::angularVelocity() const { return FromBullet(body_->body.getAngularVelocity()); }
 

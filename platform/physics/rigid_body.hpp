@@ -24,6 +24,8 @@
 
 #include <memory>
 
+class btRigidBody;
+
 namespace engine {
 
 class PhysicsWorld;
@@ -68,6 +70,8 @@ public:
     // Engine internals, used by the step.
     struct BulletBody;
     BulletBody& bulletBody() { return *body_; }
+    // Bullet's own body, for comparisons in benchmarks.
+    btRigidBody& bullet();
 
 private:
     std::unique_ptr<BulletBody> body_;
