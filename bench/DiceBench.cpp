@@ -61,7 +61,9 @@ struct DiceScene {
         engine.AdoptAll(std::move(*built));
         game = engine.Find("Dice")->GetComponent<vantrel::Lesson2_3_Dice>();
         die = engine.Find("Die")->GetComponent<Rigidbody>();
-        (void)engine.Step(); // the die joins Bullet's world
+        // Frames until the first fixed step, where the die joins Bullet's world.
+        while (!die->bullet().isInWorld())
+            (void)engine.Step();
     }
 };
 
@@ -70,16 +72,21 @@ void BM_DiceFrame(benchmark::State& state)
 {
     DiceScene scene;
     Random::Seed(1);
+    double awake = 0;
     for (auto _ : state) {
-        if (!scene.game->isShacking)
+        if (!scene.game->isShacking) {
             scene.game->ShakeDice();
+        }
         (void)scene.engine.Step();
+        awake += scene.die->IsSleeping() ? 0 : 1;
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["awake"] = awake / static_cast<double>(state.iterations());
 }
 
-// Bullet alone on the same world: for each frame the same number of steps of 0.02 s, and a throw of
-// the same force and torques on the die's Bullet body as soon as it sleeps.
+// Bullet alone on the same world: for each frame the same number of steps of 0.02 s, and a throw as
+// the game makes it as soon as the die sleeps: back to its start (the game's content resets it) and
+// the same force and torques on the die's Bullet body.
 void BM_BulletStepSameWorld(benchmark::State& state)
 {
     DiceScene scene;
@@ -87,9 +94,13 @@ void BM_BulletStepSameWorld(benchmark::State& state)
     btDiscreteDynamicsWorld& world = scene.engine.physics().bullet();
     btRigidBody& body = scene.die->bullet();
     const double frame = scene.engine.frameTime(), step = scene.engine.fixedTime();
-    double accumulated = 0;
+    double accumulated = 0, awake = 0;
     for (auto _ : state) {
         if (!body.isActive()) {
+            btTransform start = body.getWorldTransform();
+            start.setOrigin(btVector3(0, 0.28f, 0));
+            body.setWorldTransform(start);
+            body.setInterpolationWorldTransform(start);
             body.activate(true);
             body.applyCentralForce(btVector3(0, scene.game->F, 0));
             const float x = Random::Range(-scene.game->Tx, scene.game->Tx);
@@ -97,6 +108,7 @@ void BM_BulletStepSameWorld(benchmark::State& state)
             const float z = Random::Range(-scene.game->Tz, scene.game->Tz);
             body.applyTorque(btVector3(x, y, z));
         }
+        awake += body.isActive() ? 1 : 0;
         accumulated += frame;
         while (accumulated + 1e-9 >= step) {
             accumulated -= step;
@@ -104,6 +116,7 @@ void BM_BulletStepSameWorld(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["awake"] = awake / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_DiceFrame);

@@ -4,16 +4,33 @@
 #include "activities/lessons/StatsScreens.hpp"
 #include "platform/core/text.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace vantrel {
 
 namespace {
 
+// "(x, y, z)" with two decimals each; written every frame while the die moves, so kept cheap.
 std::string VectorText(engine::Vec3 v)
 {
-    return "(" + engine::FormatFixed(v.x, 2) + ", " + engine::FormatFixed(v.y, 2) + ", " + engine::FormatFixed(v.z, 2) +
-           ")";
+    char buffer[160];
+    char* at = buffer;
+    char* const end = buffer + sizeof buffer;
+    *at++ = '(';
+    const float parts[3] = {v.x, v.y, v.z};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            *at++ = ',';
+            *at++ = ' ';
+        }
+        // Rounded to hundredths first, so that -0.001 reads "0.00" as the number texts do.
+        const float rounded = std::round(parts[i] * 100) / 100;
+        at = std::to_chars(at, end - 2, rounded == 0 ? 0.0f : rounded, std::chars_format::fixed, 2).ptr;
+    }
+    *at++ = ')';
+    return std::string(buffer, at);
 }
 
 } // namespace

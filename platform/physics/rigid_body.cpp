@@ -33,6 +33,13 @@ std::map<const PhysicsWorld*, std::vector<Rigidbody*>>& BodyLists()
     return lists;
 }
 
+// The colliders the bodies of a step carry, sorted, gathered again for each step.
+std::vector<const Collider*>& Followers()
+{
+    static std::vector<const Collider*> followers;
+    return followers;
+}
+
 // The body that moves a collider: the nearest enabled body on its object or above it.
 Rigidbody* OwnerOf(const Collider& collider)
 {
@@ -43,21 +50,30 @@ Rigidbody* OwnerOf(const Collider& collider)
 }
 
 // Which pairs of Bullet objects may touch. A body meets the colliders that no body moves (floors,
-// walls) and other bodies; it never meets the colliders that follow a body, its own or another's,
-// whose shapes the bodies carry themselves. Pairs without a body keep Bullet's group and mask rule.
+// walls) and other bodies; the colliders that follow a body, its own or another's, meet nothing:
+// the body's shape stands for them in the step, and they keep their places only for ray casts
+// (synced at the next query, not at each step). Other pairs keep Bullet's group and mask rule.
+// FIXME: trigger contacts of a trigger carried by a body need it synced and paired at each step.
 struct BodyPairs : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
     {
         auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
         auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
         const bool bodyA = btRigidBody::upcast(objectA) != nullptr, bodyB = btRigidBody::upcast(objectB) != nullptr;
-        if (!bodyA && !bodyB)
-            return (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
-                   (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
         if (bodyA && bodyB)
             return true;
-        auto* collider = static_cast<Collider*>((bodyA ? objectB : objectA)->getUserPointer());
-        return collider && !OwnerOf(*collider);
+        if (bodyA || bodyB) {
+            auto* collider = static_cast<Collider*>((bodyA ? objectB : objectA)->getUserPointer());
+            return collider && !OwnerOf(*collider);
+        }
+        auto* colliderA = static_cast<const Collider*>(objectA->getUserPointer());
+        auto* colliderB = static_cast<const Collider*>(objectB->getUserPointer());
+        const Rigidbody* ownerA = colliderA ? OwnerOf(*colliderA) : nullptr;
+        const Rigidbody* ownerB = colliderB ? OwnerOf(*colliderB) : nullptr;
+        if (ownerA || ownerB)
+            return false;
+        return (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+               (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
     }
 };
 
@@ -67,6 +83,8 @@ BodyPairs bodyPairs;
 
 struct Rigidbody::BulletBody {
     btCompoundShape shape{false};
+    // Every collider the body moves, triggers too, as gathered with the shape.
+    std::vector<Ref<Collider>> followers;
     // The shape of a body without colliders: it moves and turns, and touches nothing.
     btEmptyShape none;
     std::vector<std::unique_ptr<btCollisionShape>> parts;
@@ -83,6 +101,7 @@ struct Rigidbody::BulletBody {
         while (shape.getNumChildShapes() > 0)
             shape.removeChildShapeByIndex(shape.getNumChildShapes() - 1);
         parts.clear();
+        followers.clear();
         body.setCollisionShape(&shape);
     }
 
@@ -93,7 +112,10 @@ struct Rigidbody::BulletBody {
         const Vec3 origin = self.position();
         const Quat turn = self.rotation().Inverse();
         for (Collider* collider : owner.gameObject().GetComponentsInChildren<Collider>()) {
-            if (collider->isTrigger || !collider->isActiveAndEnabled() || OwnerOf(*collider) != &owner)
+            if (!collider->isActiveAndEnabled() || OwnerOf(*collider) != &owner)
+                continue;
+            followers.emplace_back(collider);
+            if (collider->isTrigger)
                 continue;
             const Transform& at = collider->transform();
             Vec3 scale = at.lossyScale();
@@ -308,10 +330,19 @@ void StepRigidBodies(PhysicsWorld& world, float step)
         return;
     // A copy: a body's hooks cannot run during the step, but a destroyed one must not be touched.
     const std::vector<Rigidbody*> bodies = lists->second;
-    world.SyncTransforms();
     btDiscreteDynamicsWorld& bullet = world.bullet();
     for (Rigidbody* body : bodies)
         BeforeStep(*body, bullet);
+    // The floors and walls where their objects are; the colliders that follow a body are left for
+    // the next query, as the body's own shape stands for them in the step.
+    auto& followers = Followers();
+    followers.clear();
+    for (Rigidbody* body : bodies)
+        for (const auto& follower : body->bulletBody().followers)
+            if (const Collider* collider = follower.Get())
+                followers.push_back(collider);
+    std::sort(followers.begin(), followers.end());
+    world.SyncTransformsExcept(followers);
     // One step of exactly `step`; Bullet clears every force after it.
     bullet.stepSimulation(step, 0);
     for (Rigidbody* body : bodies)
