@@ -13,13 +13,12 @@ namespace {
 
 struct Policy {
     // The engine's primitives that marker content is built from. Image targets are not among them:
-    // markers belong to the AR screen, never to its content. Rigid bodies join this list when the
-    // engine has them.
+    // markers belong to the AR screen, never to its content.
     std::set<std::string, std::less<>> exact{
         "Canvas",   "CanvasGroup", "Graphic",  "Text",   "Image",  "RawImage",    "Selectable",
         "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "FormulaField", "Scrollbar", "EventTrigger", "Camera", "AudioSource",
         "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider",
-        "MeshFilter",
+        "MeshFilter", "Rigidbody",
     };
     // Every kind of collider and renderer.
     std::set<std::string, std::less<>> families{"Collider", "Renderer"};

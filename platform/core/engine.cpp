@@ -15,6 +15,7 @@
 #include "platform/render/screen.hpp"
 #include "platform/physics/mouse_events.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/render/software_renderer.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"

@@ -252,6 +252,13 @@ void PhysicsWorld::SyncTransforms()
             bullet_->world.updateSingleAabb(&collider->bulletState().object);
 }
 
+void PhysicsWorld::SyncTransformsExcept(const std::vector<const Collider*>& skip)
+{
+    for (Collider* collider : colliders_)
+        if (!std::binary_search(skip.begin(), skip.end(), collider) && Sync(*collider))
+            bullet_->world.updateSingleAabb(&collider->bulletState().object);
+}
+
 void PhysicsWorld::SyncForFrame()
 {
     if (!Physics::autoSyncTransforms)

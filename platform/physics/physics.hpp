@@ -72,6 +72,9 @@ public:
 
     // Brings Bullet's copy of every taking-part collider up to date with its transform.
     void SyncTransforms();
+    // The same for the colliders not in `skip` (a sorted list): the rigid bodies' step leaves out the
+    // colliders that follow a body, which the next query brings up to date.
+    void SyncTransformsExcept(const std::vector<const Collider*>& skip);
     // The frame's sync, before the fixed steps; nothing to do while every query syncs.
     void SyncForFrame();
 

@@ -1,0 +1,94 @@
+#include "activities/lessons/Lesson2_4_Random.hpp"
+#include "platform/bundle/policy.hpp"
+
+#include "activities/lessons/StatsScreens.hpp"
+#include "platform/core/text.hpp"
+
+#include <climits>
+
+namespace vantrel {
+
+void Lesson2_4_Random::Awake() { instance = this; }
+
+void Lesson2_4_Random::OnEnable() { Prepare(); }
+
+void Lesson2_4_Random::Prepare()
+{
+    canvasMain->SetActive(true);
+    canvasInput->SetActive(true);
+    table->SetActive(false);
+}
+
+void Lesson2_4_Random::SetLengthText() { lengthText->text = engine::FormatGrouped(length->value) + " ตัว"; }
+
+void Lesson2_4_Random::ProcessRandom()
+{
+    if (min->text.empty() || max->text.empty())
+        return;
+    const auto a = stats::ParseWhole(min->text);
+    const auto b = stats::ParseWhole(max->text);
+    // Bounds that are no whole numbers, an empty range, and a top whose next number does not fit in
+    // 32 bits (the drawing's end is one past it) are refused; the numbers drawn last stay.
+    if (!a || !b) {
+        stats::Refuse("Random: the range '" + min->text + "' to '" + max->text + "' must be whole numbers");
+        return;
+    }
+    if (*a > *b) {
+        stats::Refuse("Random: the minimum " + min->text + " is above the maximum " + max->text);
+        return;
+    }
+    if (*b == INT_MAX) {
+        stats::Refuse("Random: the maximum " + max->text + " is past the largest number that can be drawn");
+        return;
+    }
+    RandomNumber.clear();
+    for (int i = 0; length->value > static_cast<float>(i); ++i)
+        RandomNumber.push_back(engine::Random::Range(*a, *b + 1));
+    GotoTable();
+}
+
+void Lesson2_4_Random::GotoTable()
+{
+    canvasMain->SetActive(false);
+    canvasInput->SetActive(false);
+    table->SetActive(true);
+    SetTable();
+}
+
+void Lesson2_4_Random::SetTable()
+{
+    stats::DestroyAll(delList);
+    for (int number : RandomNumber)
+        delList.emplace_back(stats::MakeCell(numberCell, *posTon, engine::FormatGrouped(number)));
+}
+
+void Lesson2_4_Random::DeleteData()
+{
+    stats::DestroyAll(delList);
+    RandomNumber.clear();
+}
+
+void Lesson2_4_Random::Describe(engine::TypeBuilder<Lesson2_4_Random>& t)
+{
+    t.Field("length", &Lesson2_4_Random::length)
+        .Field("min", &Lesson2_4_Random::min)
+        .Field("max", &Lesson2_4_Random::max)
+        .Field("lengthText", &Lesson2_4_Random::lengthText)
+        .Field("canvasMain", &Lesson2_4_Random::canvasMain)
+        .Field("table", &Lesson2_4_Random::table)
+        .Field("canvasInput", &Lesson2_4_Random::canvasInput)
+        .Field("numberCell", &Lesson2_4_Random::numberCell)
+        .Field("RandomNumber", &Lesson2_4_Random::RandomNumber)
+        .Field("posTon", &Lesson2_4_Random::posTon)
+        .Field("delList", &Lesson2_4_Random::delList)
+        .Op("Prepare", &Lesson2_4_Random::Prepare)
+        .Op("SetLengthText", &Lesson2_4_Random::SetLengthText)
+        .Op("ProcessRandom", &Lesson2_4_Random::ProcessRandom)
+        .Op("GotoTable", &Lesson2_4_Random::GotoTable)
+        .Op("SetTable", &Lesson2_4_Random::SetTable)
+        .Op("DeleteData", &Lesson2_4_Random::DeleteData);
+}
+
+VANTREL_CONTENT_COMPONENT(Lesson2_4_Random)
+
+} // namespace vantrel

@@ -1,0 +1,137 @@
+#include "activities/lessons/Lesson4System.hpp"
+#include "platform/bundle/policy.hpp"
+
+#include "ar/SystemLock.hpp"
+#include "platform/core/text.hpp"
+
+#include <string>
+
+namespace vantrel {
+
+void Lesson4System::Awake() { instance = this; }
+
+void Lesson4System::OnEnable() { Prepare(); }
+
+void Lesson4System::Prepare()
+{
+    isPrism = false;
+    index = 0;
+    score = 0;
+    for (auto& item : items) {
+        item->ResetItem();
+        item->SetActiveSurface(false);
+    }
+    canvasMain->SetActive(false);
+    canvasSelectPrism->SetActive(true);
+    canvasConfirm->SetActive(false);
+    canvasResult->SetActive(false);
+    SetModel(index);
+}
+
+void Lesson4System::SetModel(int id)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->gameObject().SetActive(static_cast<int>(i) == id);
+    questionNumber->text = std::to_string(id + 1);
+}
+
+void Lesson4System::SelectPrism()
+{
+    isPrism = true;
+    Current().isActive = true;
+    canvasConfirm->SetActive(true);
+    canvasSelectPrism->SetActive(false);
+}
+
+void Lesson4System::SelectNotPrism()
+{
+    isPrism = false;
+    Next();
+}
+
+void Lesson4System::Confirm() { Next(); }
+
+void Lesson4System::Back()
+{
+    isPrism = false;
+    Current().ResetItem();
+    canvasConfirm->SetActive(false);
+    canvasSelectPrism->SetActive(true);
+}
+
+void Lesson4System::Next()
+{
+    const bool right = Current().CheckAnswer(isPrism);
+    if (right)
+        ++score;
+    engine::Debug::Log("No. " + std::to_string(index) + (right ? " ==> Correct." : " ==> Wrong."));
+    isPrism = false;
+    const int count = static_cast<int>(items.size());
+    if (index < count - 1) {
+        canvasSelectPrism->SetActive(true);
+        canvasConfirm->SetActive(false);
+        ++index;
+        SetModel(index);
+        return;
+    }
+    // Success asks for every solid right, while the score line is always out of six.
+    const bool allRight = score >= count;
+    panelFail->SetActive(!allRight);
+    panelSuccess->SetActive(allRight);
+    Result();
+}
+
+void Lesson4System::Result()
+{
+    canvasSelectPrism->SetActive(false);
+    canvasConfirm->SetActive(false);
+    canvasResult->SetActive(true);
+    scoreText->text = std::to_string(score) + "/6 คะแนน";
+}
+
+void Lesson4System::Retry() { Prepare(); }
+
+void Lesson4System::End()
+{
+    canvasMain->SetActive(true);
+    SystemLock::systemLock->ClearLockObject();
+}
+
+Lesson4Item& Lesson4System::Current()
+{
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        throw std::out_of_range("solid " + std::to_string(index) + " of " + std::to_string(items.size()));
+    return *items[static_cast<size_t>(index)];
+}
+
+void Lesson4System::Describe(engine::TypeBuilder<Lesson4System>& t)
+{
+    t.Field("items", &Lesson4System::items)
+        .Field("selectColor", &Lesson4System::selectColor)
+        .Field("deselectColor", &Lesson4System::deselectColor)
+        .Field("canvasMain", &Lesson4System::canvasMain)
+        .Field("questionNumber", &Lesson4System::questionNumber)
+        .Field("canvasSelectPrism", &Lesson4System::canvasSelectPrism)
+        .Field("canvasConfirm", &Lesson4System::canvasConfirm)
+        .Field("canvasResult", &Lesson4System::canvasResult)
+        .Field("scoreText", &Lesson4System::scoreText)
+        .Field("panelSuccess", &Lesson4System::panelSuccess)
+        .Field("panelFail", &Lesson4System::panelFail)
+        .Field("index", &Lesson4System::index)
+        .Field("score", &Lesson4System::score)
+        .Field("isPrism", &Lesson4System::isPrism)
+        .Op("Prepare", &Lesson4System::Prepare)
+        .Op("SetModel", &Lesson4System::SetModel)
+        .Op("SelectPrism", &Lesson4System::SelectPrism)
+        .Op("SelectNotPrism", &Lesson4System::SelectNotPrism)
+        .Op("Confirm", &Lesson4System::Confirm)
+        .Op("Back", &Lesson4System::Back)
+        .Op("Next", &Lesson4System::Next)
+        .Op("Result", &Lesson4System::Result)
+        .Op("Retry", &Lesson4System::Retry)
+        .Op("End", &Lesson4System::End);
+}
+
+VANTREL_CONTENT_COMPONENT(Lesson4System)
+
+} // namespace vantrel
