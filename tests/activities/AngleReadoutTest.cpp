@@ -59,6 +59,7 @@ Json AngleScene()
                         .Child(Object("Target").Set("transform", {{"position", {100, 0, 0}}})),
                     readout, Object("Box90"), Object("Box902"),
                     Object("Canvas")
+                        .Set("rect", {{"sizeDelta", {1080, 1920}}})
                         .With(Component("Canvas"))
                         .Child(Object("Angle").Set("rect", Json::object()).With(Component("Text")))
                         .Child(Object("Picture").Set("rect", Json::object()).With(Component("Image")))
@@ -202,6 +203,8 @@ TEST_F(AngleReadoutTest, dragging_the_handle_turns_it_to_face_the_pointer)
         {{350, 350}, 318},  // up and right: a = 45
     };
     OpenAngle();
+    ASSERT_NEAR(At("Canvas/Dial")->transform().position().x, 300, 1e-3);
+    ASSERT_NEAR(At("Canvas/Dial")->transform().position().y, 300, 1e-3);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pointer.x << "," << c.pointer.y);
         At("Canvas/Dial")->transform().SetRotation(engine::Quat::Identity());

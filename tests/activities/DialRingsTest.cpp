@@ -191,11 +191,9 @@ TEST_F(DialRingsTest, a_missing_fine_zone_leaves_its_slot_empty_and_stops_the_ar
 TEST_F(DialRingsTest, a_zone_armed_again_while_the_volume_overlaps_it_reports_enter_at_the_next_step)
 {
     Open(FineRing());
-    // A moving volume over forward zone 5: its crossing disarms zones 4 and 5.
-    Adopt(Object("Volume")
-              .Set("transform", {{"position", {50, 1000, 0}}})
-              .With(Component("BoxCollider").Set("isTrigger", true))
-              .Data());
+    // The ring's own volume moved onto forward zone 5: its crossing disarms zones 4 and 5.
+    At("Dial")->transform().localPosition = {50, 1000, 0};
+    At("Dial")->AddComponent<engine::BoxCollider>()->isTrigger = true;
     Frames(3);
     EXPECT_TRUE(RotateFollow::plus);
     EXPECT_FALSE(At("Ring/plus1 (5)")->activeSelf());

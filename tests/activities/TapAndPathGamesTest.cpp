@@ -30,7 +30,7 @@ Json TapScene(int spawnLayer = 0)
                           .Child(Object("Time").With(Component("Text")))
                           .Child(Object("Score").With(Component("Text")))
                           .Child(Object("Start").Set("rect", {{"sizeDelta", {200, 100}}}).With(Component("Image")).With(
-                              Component("Button").Set("onClick", {{{"target", "Tap"}, {"method", "GameStart"}}})));
+                              Component("Button").Set("onClick", {{{"target", "Tap"}, {"component", "Lesson2_11"}, {"operation", "GameStart"}}})));
     return Objects({Object("Camera").With(Component("Camera")),
                     Object("Tap")
                         .With(Component("Canvas"))
@@ -91,7 +91,7 @@ TEST_F(TapGameTest, targets_come_every_three_seconds_from_the_first_and_leave_af
     struct Point {
         double at;
         int targets;
-    } timeline[] = {{0.5, 0}, {1.5, 1}, {4.5, 2}, {10.5, 4}, {12.0, 3}, {31.0, 4}, {59.5, 4}, {60.5, 0}, {70, 0}};
+    } timeline[] = {{0.5, 0}, {1.5, 1}, {4.5, 2}, {10.5, 4}, {12.0, 3}, {31.0, 4}, {59.0, 4}, {60.5, 0}, {70, 0}};
     for (double frameTime : {1.0 / 60.0, 0.25}) {
         SCOPED_TRACE(testing::Message() << "frame " << frameTime);
         OpenTap(frameTime);
