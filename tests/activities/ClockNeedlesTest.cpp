@@ -320,3 +320,67 @@ TEST_F(ClockNeedlesTest, a_needle_faster_than_its_zone_is_wide_passes_it_between
         SetUp();
     }
 }
+
+// ---- The sample's clock -----------------------------------------------------------------------
+
+namespace {
+
+const testing_support::fs::path kClockSource =
+    testing_support::fs::path(VANTREL_SOURCE_DIR) / "sample/bundles/Math_M1/AR_M1_1/M1_1_Clock";
+
+class SampleClockTest : public testing_support::ActivityTest {
+protected:
+    // The sample's clock template in a scene of its own, its files in the project.
+    void OpenSampleClock()
+    {
+        for (const char* file : {"textures/clock.png", "textures/angle.png", "textures/right_angle.png",
+                                 "audio/right_angle.wav", "audio/handle.wav"})
+            project.File(file, testing_support::ReadText(kClockSource / file));
+        engine::Json scene = Objects({Object("Camera").With(Component("Camera"))});
+        scene.push_back(engine::Json::parse(testing_support::ReadText(kClockSource / "templates/M1_1_Clock.json")));
+        Open(scene, 2);
+    }
+    engine::Transform& Needle(const std::string& name) { return At("M1_1_Clock/Dial/" + name)->transform(); }
+};
+
+} // namespace
+
+TEST_F(SampleClockTest, a_full_turn_of_the_minute_needle_at_the_sliders_top_speed_moves_the_hour_needle_one_hour)
+{
+    for (float speed : {5.f, 1.f}) {
+        SCOPED_TRACE(testing::Message() << "speed " << speed);
+        OpenSampleClock();
+        auto* slider = On<engine::Slider>("M1_1_Clock/Dial/Speed");
+        ASSERT_EQ(slider->maxValue, 5);
+        slider->SetValue(speed);
+        // One turn forward from twelve crosses the twelve forward zones, one each 30 degrees.
+        Call("M1_1_Clock", "BtnDown");
+        Frames(static_cast<int>(std::lround(360 / speed)));
+        Call("M1_1_Clock", "NoDrag");
+        Frames(2);
+        EXPECT_NEAR(Wrapped(TurnOf(Needle("NeedleShort")) + 30), 0, 1e-3);
+        EXPECT_NEAR(Wrapped(TurnOf(Needle("NeedleLong"))), 0, 1e-2);
+        // Back again: each backward zone lies 20 degrees behind its forward pair, so the twelfth is
+        // met 20 degrees past twelve o'clock.
+        Call("M1_1_Clock", "BtnUp");
+        Frames(static_cast<int>(std::lround(380 / speed)));
+        Call("M1_1_Clock", "NoDrag");
+        Frames(2);
+        EXPECT_NEAR(Wrapped(TurnOf(Needle("NeedleShort"))), 0, 1e-3);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SampleClockTest, the_sample_clock_arms_its_first_zones_and_the_dial_window_at_start)
+{
+    OpenSampleClock();
+    EXPECT_TRUE(Shown("M1_1_Clock/Dial/Zones/plus1"));
+    EXPECT_FALSE(Shown("M1_1_Clock/Dial/Zones/plus2"));
+    EXPECT_TRUE(Shown("M1_1_Clock/Dial/Ring/plus1 (20)"));
+    EXPECT_FALSE(Shown("M1_1_Clock/Dial/Ring/plus1 (21)"));
+    EXPECT_TRUE(Shown("M1_1_Clock/Dial/Ring/Delete (221)"));
+    EXPECT_EQ(On<engine::Text>("M1_1_Clock/Dial/Angle")->text, "0°");
+    for (const auto& entry : app->log.entries)
+        EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
+}
