@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the source folders of the sample's two activity contents, the views-of-cubes quiz and the
-day calendar, under sample/bundles/Math_M1/AR_M1_1/. Their trees are regular (16 cells, ten month
-pages of 31 day cells and 42 or 43 markers each), so they are generated rather than written by hand.
+"""Writes the source folders of the sample's activity contents, the views-of-cubes quiz, the day
+calendar and the clock, under sample/bundles/Math_M1/AR_M1_1/. Their trees are regular (16 cells, ten
+month pages of 31 day cells and 42 or 43 markers each, the clock's 24 needle zones and 480 dial
+zones laid round its face), so they are generated rather than written by hand.
 Run scripts/make-sample-bundles.sh afterwards to pack them.
 """
 import json
+import math
 import os
+import struct
+import wave
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M1", "AR_M1_1")
@@ -143,5 +148,170 @@ def calendar():
                               button("Next", 350, 520, root, "ScriptYear63JtoMay", "NextMonths", caption=">")]})
 
 
+# ---- The clock -----------------------------------------------------------------------------------
+# The clock lies on a screen-space canvas, so its coordinates are screen pixels (1080 x 1920) and its
+# needles, zones and dial handle meet through trigger contacts in those units. Angles below are
+# clockwise from twelve o'clock.
+CLOCK_CENTRE = (0, 420)      # the face's centre, from the canvas centre: clear of the hub's controls
+NEEDLE_RADIUS = 220          # where the minute needle's volume and its 24 zones lie
+NEEDLE_ZONE = 38             # a zone's side: about 10 degrees of arc at that radius
+RING_RADIUS = 300            # where the handle's volume and the 480 dial zones lie
+RING_ZONE = 1                # a dial zone's side: about 0.2 degrees of arc
+KNOB_RADIUS = 350            # the handle's knob, outside the dial ring
+# The slider's top speed in degrees per frame. Between two physics steps the needle turns at most
+# two frames' worth (frames of 1/60 s, steps of 0.02 s), so a zone with the needle's volume must
+# span at least twice the top speed, or the needle can pass it unseen: 10 + 2 degrees >= 2 x 5.
+TOP_SPEED = 5
+
+
+def dial_point(degrees, radius, centre=CLOCK_CENTRE):
+    a = math.radians(degrees)
+    return [round(centre[0] + radius * math.sin(a), 3), round(centre[1] + radius * math.cos(a), 3)]
+
+
+def zone(name, degrees, radius, side, tag=None):
+    node = {"name": name, "rect": rect(*dial_point(degrees, radius), side, side),
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [side, side, 40]}]}
+    if tag:
+        node["tag"] = tag
+    return node
+
+
+def paired(n):
+    """The opposite zone paired with zone n of the needle's chain."""
+    return ((13 - n) % 12) + 1
+
+
+def png(path, width, height, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(
+        ">I", zlib.crc32(kind + data) & 0xffffffff)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def tone(path, hertz, seconds, rate=22050):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        count = int(rate * seconds)
+        w.writeframes(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * hertz * i / rate) *
+                                                     min(1, (count - i) / 800))) for i in range(count)))
+
+
+def clock():
+    root = "M1_1_Clock"
+    folder = os.path.join(OUT, root)
+    for sub in ("templates", "textures", "audio"):
+        os.makedirs(os.path.join(folder, sub), exist_ok=True)
+    # The read-out's two pictures: an open angle, and the right-angle mark.
+    png(os.path.join(folder, "textures", "angle.png"), 32, 32,
+        lambda x, y: (40, 90, 200, 255) if x < 3 or y > 28 or abs(x - (31 - y)) < 2 else (0, 0, 0, 0))
+    png(os.path.join(folder, "textures", "right_angle.png"), 32, 32,
+        lambda x, y: (220, 60, 40, 255) if x < 3 or y > 28 or (x < 12 and 17 < y < 20) or (9 < x < 12 and y > 17)
+        else (0, 0, 0, 0))
+    tone(os.path.join(folder, "audio", "right_angle.wav"), 880, 0.3)
+    tone(os.path.join(folder, "audio", "handle.wav"), 660, 0.2)
+
+    dial = root + "/Dial"
+    path = lambda p: dial + "/" + p
+    centre = rect(CLOCK_CENTRE[0], CLOCK_CENTRE[1], 20, 20)
+
+    chain = []
+    for n in range(1, 13):
+        # Forward zone n ahead of the hour mark n - 1, its pair just behind that mark: after a
+        # forward crossing the pair is the first zone met on turning back, and the two never touch
+        # the needle's volume at once.
+        chain.append(zone("plus%d" % n, 30 * (n - 1) + 10, NEEDLE_RADIUS, NEEDLE_ZONE, "plus%d" % n))
+        chain.append(zone("delete%d" % paired(n), 30 * (n - 1) - 10, NEEDLE_RADIUS, NEEDLE_ZONE,
+                          "delete%d" % paired(n)))
+    ring = []
+    # The handle's volume points 3 degrees past twelve at rest; forward zone k lies ahead of it and
+    # backward zone k just behind forward zone k, so that the handle at rest touches none and the
+    # arming window (forward 1 to 20 ahead, backward 221 to 240 behind) fits where it starts.
+    for k in range(1, 241):
+        ring.append(zone("plus1 (%d)" % k, 3 + 1.5 * k - 0.5, RING_RADIUS, RING_ZONE))
+    for k in range(1, 241):
+        ring.append(zone("Delete (%d)" % k, 3 + 1.5 * k - 1.0, RING_RADIUS, RING_ZONE))
+
+    tip = lambda radius: [0, radius, 0]
+    minute = {"name": "NeedleLong", "rect": centre, "components": [
+        {"type": "RotateFollow", "plusCol": [path("Zones/plus%d" % n) for n in range(1, 13)],
+         "deleteCol": [path("Zones/delete%d" % n) for n in range(1, 13)], "SliderSpeed": path("Speed")},
+        {"type": "BoxCollider", "isTrigger": True, "center": tip(NEEDLE_RADIUS), "size": [8, 8, 40]}],
+        "children": [{"name": "Picture", "rect": rect(0, 115, 12, 230),
+                      "components": [{"type": "Image", "color": [0.1, 0.1, 0.1, 1], "raycastTarget": False}]},
+                     {"name": "Tip", "rect": rect(0, NEEDLE_RADIUS, 4, 4)}]}
+    hour = {"name": "NeedleShort", "rect": centre, "components": [
+        {"type": "ScriptRotateneedleShort", "needleShort": path("NeedleShort")},
+        {"type": "BoxCollider", "isTrigger": True, "center": tip(120), "size": [8, 8, 40]}],
+        "children": [{"name": "Picture", "rect": rect(0, 65, 18, 130),
+                      "components": [{"type": "Image", "color": [0.2, 0.2, 0.6, 1], "raycastTarget": False}]}]}
+    # The right half of the face: while the hour needle points into it, the right angle shows the
+    # other box.
+    player = {"name": "RightHalf", "tag": "Player", "rect": rect(CLOCK_CENTRE[0] + 100, CLOCK_CENTRE[1], 160, 300),
+              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [160, 300, 40]}]}
+    knob_degrees = 87  # the knob's direction at rest, counter-clockwise from the x axis
+    knob = [round(KNOB_RADIUS * math.cos(math.radians(knob_degrees)), 3),
+            round(KNOB_RADIUS * math.sin(math.radians(knob_degrees)), 3), 0]
+    volume = [round(RING_RADIUS * math.cos(math.radians(knob_degrees)), 3),
+              round(RING_RADIUS * math.sin(math.radians(knob_degrees)), 3), 0]
+    handle = {"name": "Handle", "rect": centre, "components": [
+        {"type": "CircleSilde", "handle": path("Handle"), "ScriptCheckDegree": path("Readout"),
+         "BoxSound": path("Handle/Sound")},
+        {"type": "ScriptRotateNew", "plusCol": [None] * 241, "deleteCol": [None] * 241},
+        {"type": "BoxCollider", "center": knob, "size": [70, 70, 40]},
+        {"type": "BoxCollider", "isTrigger": True, "center": volume, "size": [RING_ZONE, RING_ZONE, 40]}],
+        "children": [{"name": "Knob", "rect": rect(knob[0], knob[1], 70, 70),
+                      "components": [{"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]},
+                     {"name": "Sound", "components": [{"type": "AudioSource", "clip": "audio/handle.wav"}]}]}
+    readout = {"name": "Readout", "components": [
+        {"type": "CalculateAngle", "target": path("NeedleLong/Tip"), "StartPoint": path("Twelve"),
+         "Mid": path("Centre"), "angleText": path("Angle"),
+         "imgText": ["textures/angle.png", "textures/right_angle.png"], "TextIMG": path("AnglePicture"),
+         "Sound90": path("Sound90")}]}
+    hold = lambda name, x, down, caption: {
+        "name": name, "rect": rect(x, -230, 220, 130), "components": [
+            {"type": "Image", "color": [0.85, 0.9, 1, 1]},
+            {"type": "EventTrigger",
+             "onPointerDown": [{"target": root, "component": "ButtonControllerNeedleLong", "operation": down}],
+             "onPointerUp": [{"target": root, "component": "ButtonControllerNeedleLong", "operation": "NoDrag"}]}],
+        "children": [text("Caption", 0, 0, caption, 220, 130, 34)]}
+    box = lambda name: {"name": name, "rect": rect(CLOCK_CENTRE[0] + 25, CLOCK_CENTRE[1] + 25, 50, 50),
+                        "components": [{"type": "Image", "color": [0.9, 0.2, 0.2, 0.6], "raycastTarget": False}]}
+    canvas = {"name": "Dial", "rect": rect(0, 0, 1080, 1920), "components": [{"type": "Canvas", "renderMode": 0}],
+              "children": [
+                  {"name": "Face", "rect": rect(CLOCK_CENTRE[0], CLOCK_CENTRE[1], 600, 600),
+                   "components": [{"type": "Image", "sprite": "textures/clock.png", "raycastTarget": False}]},
+                  {"name": "Centre", "rect": centre}, {"name": "Twelve", "rect": rect(CLOCK_CENTRE[0],
+                                                                                       CLOCK_CENTRE[1] + 260, 4, 4)},
+                  {"name": "Zones", "children": chain}, {"name": "Ring", "children": ring}, player,
+                  box("Box90"), box("Box902"), hour, minute, handle, readout,
+                  text("Angle", 60, -20, "0°", 300, 90, 56),
+                  {"name": "AnglePicture", "rect": rect(-140, -20, 90, 90),
+                   "components": [{"type": "Image", "sprite": "textures/angle.png", "raycastTarget": False}]},
+                  {"name": "Sound90", "components": [{"type": "AudioSource", "clip": "audio/right_angle.wav"}]},
+                  {"name": "Speed", "rect": rect(0, -110, 600, 50), "components": [
+                      {"type": "Image", "color": [0.8, 0.8, 0.8, 1], "raycastTarget": False},
+                      {"type": "Slider", "minValue": 0, "maxValue": TOP_SPEED, "value": 2}]},
+                  hold("Backward", -260, "BtnUp", "ถอย"), hold("Forward", 260, "BtnDown", "เดินหน้า"),
+                  button("ResetChain", 0, -230, dial + "/NeedleLong", "RotateFollow", "resetTime", w=240, h=120,
+                         caption="เริ่มใหม่")]}
+    template = {"name": root, "transform": {"rotation": [-90, 0, 0]},
+                "components": [{"type": "MultimediaManager"}, {"type": "ButtonControllerNeedleLong"}],
+                "children": [canvas]}
+    with open(os.path.join(folder, "bundle.json"), "w", encoding="utf-8") as f:
+        json.dump({"format": 1, "templates": {root: "templates/%s.json" % root},
+                   "assets": ["textures/clock.png", "textures/angle.png", "textures/right_angle.png",
+                              "audio/right_angle.wav", "audio/handle.wav"]}, f, indent=2)
+        f.write("\n")
+    with open(os.path.join(folder, "templates", root + ".json"), "w", encoding="utf-8") as f:
+        json.dump(template, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
 quiz()
 calendar()
+clock()

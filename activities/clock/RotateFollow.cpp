@@ -1,3 +1,101 @@
-// The activity has no behaviour of its own yet; its header registers its reset request, and this
-// file puts that registration into the app.
 #include "activities/clock/RotateFollow.hpp"
+
+#include "activities/ActivityBase.hpp"
+#include "activities/clock/ScriptRotateneedleShort.hpp"
+#include "platform/bundle/policy.hpp"
+#include "platform/physics/colliders.hpp"
+
+#include <string>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kZones = 12;
+
+// The zone number of a tag "plus1".."plus12" (or "delete1".."delete12"), or 0 for any other tag.
+int ZoneNumber(const std::string& tag, const std::string& stem)
+{
+    for (int n = 1; n <= kZones; ++n)
+        if (tag == stem + std::to_string(n))
+            return n;
+    return 0;
+}
+
+// A crossing of zone `n` of one ring: of the other ring only the paired opposite zone stays armed
+// (slot (13 - n) mod 12, so "plus1" pairs with "delete1" and "plus2" with "delete12"); of the ring
+// crossed, the zone just crossed is disarmed and the next one ahead armed, the others keep their
+// state.
+void Cross(int n, std::vector<engine::Ref<engine::GameObject>>& crossed,
+           std::vector<engine::Ref<engine::GameObject>>& opposite)
+{
+    for (int j = 0; j < kZones; ++j)
+        activity::Slot(opposite, j)->SetActive(j == (13 - n) % kZones);
+    activity::Slot(crossed, n - 1)->SetActive(false);
+    activity::Slot(crossed, n % kZones)->SetActive(true);
+}
+
+} // namespace
+
+void RotateFollow::Start() { resetTime(); }
+
+void RotateFollow::Update()
+{
+    SpeedNeedleLong = SliderSpeed->value;
+    if (plus)
+        plusTime();
+    if (delete_)
+        DeleteTime();
+    activity::PollResetRequest(ResetNeedleLong, [this] { resetNeedleLong(); });
+}
+
+// Forward is adding time: a negative turn about the needle's own z axis.
+void RotateFollow::plusTime() { transform().Rotate({0, 0, -SpeedNeedleLong}); }
+
+void RotateFollow::DeleteTime() { transform().Rotate({0, 0, SpeedNeedleLong}); }
+
+void RotateFollow::resetNeedleLong()
+{
+    transform().SetRotation(engine::Quat::Identity());
+    activity::DropResetRequest(ResetNeedleLong);
+}
+
+// Twelve passes that each disarm slot i of both rings and arm slot 0 again: a short ring stops the
+// handler at its first missing slot, with the passes before it done.
+void RotateFollow::resetTime()
+{
+    for (int i = 0; i < kZones; ++i) {
+        activity::Slot(deleteCol, i)->SetActive(false);
+        activity::Slot(plusCol, i)->SetActive(false);
+        activity::Slot(deleteCol, 0)->SetActive(true);
+        activity::Slot(plusCol, 0)->SetActive(true);
+    }
+}
+
+void RotateFollow::OnTriggerEnter(engine::Collider& other)
+{
+    const std::string& tag = other.gameObject().tag;
+    if (const int n = ZoneNumber(tag, "plus")) {
+        ScriptRotateneedleShort::plus = true;
+        Cross(n, plusCol, deleteCol);
+    } else if (const int d = ZoneNumber(tag, "delete")) {
+        ScriptRotateneedleShort::delete_ = true;
+        Cross(d, deleteCol, plusCol);
+    }
+}
+
+void RotateFollow::Describe(engine::TypeBuilder<RotateFollow>& t)
+{
+    t.Field("plusCol", &RotateFollow::plusCol)
+        .Field("deleteCol", &RotateFollow::deleteCol)
+        .Field("SpeedNeedleLong", &RotateFollow::SpeedNeedleLong)
+        .Field("SliderSpeed", &RotateFollow::SliderSpeed)
+        .Op("plusTime", &RotateFollow::plusTime)
+        .Op("DeleteTime", &RotateFollow::DeleteTime)
+        .Op("resetNeedleLong", &RotateFollow::resetNeedleLong)
+        .Op("resetTime", &RotateFollow::resetTime);
+}
+
+VANTREL_CONTENT_COMPONENT(RotateFollow)
+
+} // namespace vantrel

@@ -1,3 +1,75 @@
-// The activity has no behaviour of its own yet; its header registers its reset request, and this
-// file puts that registration into the app.
 #include "activities/clock/ScriptRotateneedleShort.hpp"
+
+#include "activities/ActivityBase.hpp"
+#include "platform/bundle/policy.hpp"
+#include "platform/physics/colliders.hpp"
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+
+} // namespace
+
+void ScriptRotateneedleShort::Start()
+{
+    activity::DropResetRequest(CheckNeedleShot_1);
+    transform().SetRotation(engine::Quat::Identity());
+    plus = false;
+    delete_ = false;
+    BoxleftRight = false;
+}
+
+// One raise is one step: the step lowers its request, so several crossings before this frame
+// still move the needle once.
+void ScriptRotateneedleShort::Update()
+{
+    if (plus)
+        plusTime();
+    if (delete_)
+        DeleteTime();
+    activity::PollResetRequest(CheckNeedleShot_1, [this] { resetNeedle(); });
+}
+
+void ScriptRotateneedleShort::plusTime()
+{
+    needleShort->transform().Rotate({0, 0, -kHourStep});
+    plus = false;
+}
+
+void ScriptRotateneedleShort::DeleteTime()
+{
+    needleShort->transform().Rotate({0, 0, kHourStep});
+    delete_ = false;
+}
+
+void ScriptRotateneedleShort::resetNeedle()
+{
+    transform().SetRotation(engine::Quat::Identity());
+    activity::DropResetRequest(CheckNeedleShot_1);
+}
+
+void ScriptRotateneedleShort::OnTriggerStay(engine::Collider& other)
+{
+    if (other.gameObject().CompareTag(kPlayerTag))
+        BoxleftRight = true;
+}
+
+void ScriptRotateneedleShort::OnTriggerExit(engine::Collider& other)
+{
+    if (other.gameObject().CompareTag(kPlayerTag))
+        BoxleftRight = false;
+}
+
+void ScriptRotateneedleShort::Describe(engine::TypeBuilder<ScriptRotateneedleShort>& t)
+{
+    t.Field("needleShort", &ScriptRotateneedleShort::needleShort)
+        .Op("plusTime", &ScriptRotateneedleShort::plusTime)
+        .Op("DeleteTime", &ScriptRotateneedleShort::DeleteTime)
+        .Op("resetNeedle", &ScriptRotateneedleShort::resetNeedle);
+}
+
+VANTREL_CONTENT_COMPONENT(ScriptRotateneedleShort)
+
+} // namespace vantrel

@@ -39,6 +39,7 @@ void AnimationPlayers::Step(double seconds)
     for (const auto& ref : pass)
         if (AnimationPlayer* player = ref.Get(); player && player->isActiveAndEnabled())
             player->AdvancePlayer(seconds);
+    tweens_.Step(seconds);
 }
 
 } // namespace engine

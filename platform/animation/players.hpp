@@ -11,8 +11,11 @@
 // A player advances only while it is enabled on an active object: disabling it holds its state,
 // its time and its parameters where they are (the media managers pause a model that way), and
 // enabling it goes on from there.
+//
+// The same phase then moves the tweens on (tween.hpp), after every player.
 #pragma once
 
+#include "platform/animation/tween.hpp"
 #include "platform/core/object.hpp"
 
 #include <vector>
@@ -42,12 +45,15 @@ public:
     AnimationPlayers(const AnimationPlayers&) = delete;
     AnimationPlayers& operator=(const AnimationPlayers&) = delete;
 
-    // One frame of every enabled player on an active object, in creation order.
+    // One frame of every enabled player on an active object, in creation order, then of the tweens.
     void Step(double seconds);
+
+    Tweens& tweens() { return tweens_; }
 
 private:
     friend class AnimationPlayer;
     std::vector<AnimationPlayer*> players_;
+    Tweens tweens_;
 };
 
 } // namespace engine

@@ -5,14 +5,18 @@
 // The lookup fills the slots of such an array in slot order and never resizes it: a family longer
 // than the array is the content's error, raised at the first slot past the end (the slots before it
 // are filled), so that the running handler stops there. A name that matches no active object
-// leaves its slot empty. Members are looked up one at a time, like any find by name, among the
-// active objects of the scene.
+// leaves its slot empty. Each member is the object a find by name would give (the first active
+// object of that name, roots in order, each tree parent first), but the whole family is found in
+// one walk of the scene: a dial of 480 zones found one name at a time would walk the scene 480
+// times.
 #pragma once
 
 #include "platform/core/object.hpp"
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -33,30 +37,46 @@ enum class NumberedSlots {
 // The active scene object named member `number` of the family, or none.
 GameObject* FindNumbered(std::string_view stem, int number);
 
+// The active scene objects of these names, one entry per name (none where nothing matches), found
+// in one walk of the scene; each is the object `GameObject::Find` gives for the name. A name with
+// "/" is a path and is looked up on its own.
+std::vector<GameObject*> FindEachByName(const std::vector<std::string>& names);
+
 // Fills `slots` with members `first` to `last` of the family `stem` (the objects themselves, or the
 // first component of type T on each); see above for the layout and a short array.
 template <typename T>
 void FindNumbered(std::vector<Ref<T>>& slots, std::string_view stem, int first, int last, NumberedSlots layout)
 {
-    auto fill = [&](size_t slot, int number) {
-        if (slot >= slots.size())
-            throw std::out_of_range("array slot " + std::to_string(slot) + " of " + std::to_string(slots.size()) +
-                                    " for '" + NumberedName(stem, number) + "'");
-        GameObject* found = FindNumbered(stem, number);
-        if constexpr (std::is_same_v<T, GameObject>)
-            slots[slot] = found;
-        else
-            slots[slot] = found ? found->template GetComponent<T>() : nullptr;
-    };
+    // The slots in the order they are filled, with the member each one takes.
+    std::vector<std::pair<size_t, int>> order;
     if (layout == NumberedSlots::ByNumber) {
         if (first <= last)
-            fill(0, first);
+            order.emplace_back(0, first);
         for (int number = first; number <= last; ++number)
-            fill(static_cast<size_t>(number), number);
-        return;
+            order.emplace_back(static_cast<size_t>(number), number);
+    } else {
+        for (int number = first; number <= last; ++number)
+            order.emplace_back(static_cast<size_t>(number - first), number);
     }
-    for (int number = first; number <= last; ++number)
-        fill(static_cast<size_t>(number - first), number);
+    // The slots up to the first one past the end are filled; that one is the content's error.
+    size_t fitting = 0;
+    while (fitting < order.size() && order[fitting].first < slots.size())
+        ++fitting;
+    std::vector<std::string> names;
+    names.reserve(fitting);
+    for (size_t i = 0; i < fitting; ++i)
+        names.push_back(NumberedName(stem, order[i].second));
+    const std::vector<GameObject*> found = FindEachByName(names);
+    for (size_t i = 0; i < fitting; ++i) {
+        if constexpr (std::is_same_v<T, GameObject>)
+            slots[order[i].first] = found[i];
+        else
+            slots[order[i].first] = found[i] ? found[i]->template GetComponent<T>() : nullptr;
+    }
+    if (fitting < order.size())
+        throw std::out_of_range("array slot " + std::to_string(order[fitting].first) + " of " +
+                                std::to_string(slots.size()) + " for '" +
+                                NumberedName(stem, order[fitting].second) + "'");
 }
 
 } // namespace engine

@@ -74,3 +74,26 @@ TEST_F(NumberedTest, a_missing_or_hidden_member_leaves_its_slot_empty_and_a_shor
     EXPECT_FALSE(texts[0]);
     EXPECT_FALSE(texts[1]);
 }
+
+TEST_F(NumberedTest, one_walk_finds_for_each_name_the_object_a_find_by_name_gives)
+{
+    // Duplicates under different roots and depths, hidden objects and hidden parents: for every
+    // name the one walk must pick the same object as a find of that name alone.
+    GameObject* a = engine.CreateGameObject("A");
+    GameObject* deep = engine.CreateGameObject("Deep", &engine.CreateGameObject("Mid", &a->transform())->transform());
+    deep->name = "Twin";
+    engine.CreateGameObject("Twin", &a->transform());
+    engine.CreateGameObject("Twin");
+    GameObject* hidden = engine.CreateGameObject("Hidden");
+    engine.CreateGameObject("Under", &hidden->transform());
+    hidden->SetActive(false);
+    engine.CreateGameObject("Under");
+    GameObject* off = engine.CreateGameObject("Off");
+    off->SetActive(false);
+    const std::vector<std::string> names = {"Twin", "Under", "Off", "Hidden", "Mid", "A/Mid/Twin", "Nothing", "Twin"};
+    const std::vector<GameObject*> found = FindEachByName(names);
+    ASSERT_EQ(found.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(found[i], GameObject::Find(names[i])) << names[i];
+    EXPECT_EQ(found[0], deep);
+}
