@@ -95,6 +95,8 @@ struct HarnessOptions {
     std::string platform = "other";
     std::map<std::string, std::string> settings;
     fs::path dataRoot; // empty: a fresh one
+    // The engine's fixed frame time; tests of per-frame motion choose their own.
+    double frameTime = 1.0 / 60.0;
 };
 
 // An engine on the project. The data root survives the harness, so a second harness on the same
@@ -109,6 +111,7 @@ public:
         e.dataRoot = dataRoot;
         e.platform = options.platform;
         e.settings = options.settings;
+        e.frameTime = options.frameTime;
         engine = std::make_unique<engine::Engine>(e);
     }
 
