@@ -287,7 +287,7 @@ def formula():
                           [{"type": "Image"}, {"type": "Button", "onClick": [
                               {"target": b.name, "component": "Lesson5System", "operation": "SetTextfield",
                                "argument": {"object": field}}]}],
-                          [node("Field", 0, 0, 170, 100, [{"type": "FormulaField", "fontSize": 40}])]))
+                          [node("Field", 0, 0, 170, 100, [{"type": "FormulaField", "fontSize": 40, "color": [0.1, 0.1, 0.25, 1]}])]))
     keys = [button("Key%d" % i, -375 + 150 * (i % 6), 120 - 120 * (i // 6), [op("Key", k)], k, w=140, h=100)
             for i, k in enumerate(KEYS)]
     keyboard = node("Keyboard", children=keys + [button("Clear", -150, -130, [op("ClearText")], "ลบ"),
