@@ -12,6 +12,9 @@
 #      gallery twice and shared;
 #   7. pictures of the AR screen (content on its marker, content locked with its labels, the
 #      screenshot's preview), kept in build/demo-pictures/ for a newcomer to open;
+#   8. grade 1, volume 2 downloaded; its six lessons (number fill-in, shape and animation menus, shape
+#      viewers, timed sequence, formula entry, narrated stepper) each answered right and wrong
+#      through the pointer, reset by the hub's close, with a picture of each screen;
 #   then the served version text changes and the next launch shows the update state;
 #   and on a data root of its own, the how-to screen opened from the menu: picture pages, swiped
 #   pages with their icons, the go button of the last page, the paired tables and the rope line;
@@ -57,12 +60,21 @@ if "$bin/vantrel" --help | grep -q "expect gallery"; then
     pictures+=("$here/build/demo-pictures/$(basename "$p")")
   done
 fi
+echo "== 8. grade 1, volume 2: its six lessons, each answered right and wrong, and their pictures =="
+run --script "$here/sample/demo-volume2.vtl"
+for lesson in numbers shapes viewers sequence formula stepper; do
+  echo "-- the $lesson lesson"
+  run --script "$here/sample/demo-$lesson.vtl"
+  mkdir -p "$here/build/demo-pictures"
+  cp "$data/pictures/lesson-$lesson.png" "$here/build/demo-pictures/"
+  pictures+=("$here/build/demo-pictures/lesson-$lesson.png")
+done
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
 echo "== the how-to screen: picture pages, swiped pages, the go button, paired tables, rope =="
 "$bin/vantrel" run --project "$here/sample" --data "$work/howto" "${sets[@]}" --script "$here/sample/demo-howto.vtl"
 if [ ${#pictures[@]} -gt 0 ]; then
-  echo "== pictures of the AR screen, to open =="
+  echo "== pictures of the AR screen and the lessons, to open =="
   printf '%s\n' "${pictures[@]}"
 fi

@@ -41,6 +41,12 @@ check content-finish run --data "$d2" --script "$here/sample/demo-content-finish
 check ar-screen run --data "$d2" --set bundle.slice=256 --script "$here/sample/demo-ar.vtl"
 check ar-pictures run --data "$d2" --script "$here/sample/demo-pictures.vtl"
 check ar-pictures-written test -f "$d2/pictures/ar-screenshot-preview.png"
+# Grade 1, volume 2: downloaded, then each lesson answered right and wrong on its marker.
+check volume2 run --data "$d2" --script "$here/sample/demo-volume2.vtl"
+for lesson in numbers shapes viewers sequence formula stepper; do
+  check "lesson-$lesson" run --data "$d2" --script "$here/sample/demo-$lesson.vtl"
+  check "lesson-$lesson-picture" test -f "$d2/pictures/lesson-$lesson.png"
+done
 write_versions "$work" 2
 check content-update run --data "$d2" --script "$here/sample/demo-content-update.vtl"
 check howto run --data "$work/d3" --script "$here/sample/demo-howto.vtl"

@@ -2,7 +2,7 @@
 #include "platform/bundle/policy.hpp"
 
 #include "activities/ActivityBase.hpp"
-#include "ar/SystemLock.hpp"
+#include "activities/Verdict.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/render/renderer.hpp"
 
@@ -49,24 +49,6 @@ void PaintGrandparent(const engine::Ref<engine::FormulaField>& field, const engi
     engine::Ref<engine::GameObject> parent = field->gameObject().parent();
     engine::Ref<engine::GameObject> grandparent = parent->parent();
     PaintRenderer(*grandparent, color);
-}
-
-void ShowVerdict(bool success, const engine::Ref<engine::GameObject>& panelSuccess,
-                 const engine::Ref<engine::GameObject>& panelFail)
-{
-    if (success) {
-        panelSuccess->SetActive(true);
-        panelFail->SetActive(false);
-    } else {
-        panelFail->SetActive(true);
-        panelSuccess->SetActive(false);
-    }
-}
-
-void UnlockThroughTheHub()
-{
-    // Unlocks without the reset broadcast that the hub's close raises.
-    SystemLock::systemLock->ClearLockObject();
 }
 
 } // namespace
@@ -121,7 +103,7 @@ void Lesson5System::Enter()
 
 void Lesson5System::Confirm()
 {
-    formula::ShowVerdict(formula::Matches(mathFields, answerSet1), panelSuccess, panelFail);
+    activity::ShowVerdict({panelSuccess, panelFail, activity::PanelOrder::ShownFirst}, formula::Matches(mathFields, answerSet1));
     Result();
 }
 
@@ -134,9 +116,7 @@ void Lesson5System::Result()
 
 void Lesson5System::End()
 {
-    canvasMain->SetActive(true);
-    canvasResult->SetActive(false);
-    formula::UnlockThroughTheHub();
+    activity::EndActivity(canvasMain, canvasResult, activity::ResultCanvas::Hide);
 }
 
 void Lesson5System::Describe(engine::TypeBuilder<Lesson5System>& t)
@@ -239,7 +219,7 @@ void Lesson10System::Confirm()
 {
     // Each set is taken whole: a mix of the two fails.
     const bool success = formula::Matches(mathFields, answerSet1) || formula::Matches(mathFields, answerSet2);
-    formula::ShowVerdict(success, panelSuccess, panelFail);
+    activity::ShowVerdict({panelSuccess, panelFail, activity::PanelOrder::ShownFirst}, success);
     Result();
 }
 
@@ -253,8 +233,7 @@ void Lesson10System::Result()
 void Lesson10System::End()
 {
     // The result canvas stays up; the next enabling hides it.
-    canvasMain->SetActive(true);
-    formula::UnlockThroughTheHub();
+    activity::EndActivity(canvasMain, canvasResult, activity::ResultCanvas::Keep);
 }
 
 void Lesson10System::Describe(engine::TypeBuilder<Lesson10System>& t)

@@ -2,6 +2,7 @@
 #include "platform/bundle/policy.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "activities/Verdict.hpp"
 #include "activities/lessons/ScriptController.hpp"
 #include "platform/core/text.hpp"
 
@@ -33,15 +34,12 @@ void ScriptCheckAnswe3D::Update()
 void ScriptCheckAnswe3D::CheckAnswers()
 {
     const bool right = Choi1->text == kAnswer;
-    if (right) {
-        Right->SetActive(true);
-        Wrong->SetActive(false);
-        engine::Debug::Log("True");
-    } else {
+    // The success line follows the panels; the fail line comes before them.
+    if (!right)
         engine::Debug::Log("False");
-        Wrong->SetActive(true);
-        Right->SetActive(false);
-    }
+    activity::ShowVerdict({Right, Wrong, activity::PanelOrder::ShownFirst}, right);
+    if (right)
+        engine::Debug::Log("True");
     ShowTrue->SetActive(true);
     sound->PlayOneShot(Sound);
     Choi1->SetText("");

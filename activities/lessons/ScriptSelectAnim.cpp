@@ -63,9 +63,8 @@ void ScriptSelectAnim::Describe(engine::TypeBuilder<ScriptSelectAnim>& t)
         .Field("CanvasChoi", &ScriptSelectAnim::CanvasChoi)
         .Field("BtnClearLock", &ScriptSelectAnim::BtnClearLock)
         .Op("close", &ScriptSelectAnim::close)
-        .Op("show", &ScriptSelectAnim::show);
-    for (int choice = 1; choice <= kChoices; ++choice)
-        t.OpCall("ShowChoi" + std::to_string(choice), [choice](ScriptSelectAnim& self) { self.ShowChoi(choice); });
+        .Op("show", &ScriptSelectAnim::show)
+        .OpRange("ShowChoi", 1, kChoices, &ScriptSelectAnim::ShowChoi);
 }
 
 VANTREL_CONTENT_COMPONENT(ScriptSelectAnim)

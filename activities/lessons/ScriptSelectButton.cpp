@@ -100,9 +100,8 @@ void ScriptSelectButton::Describe(engine::TypeBuilder<ScriptSelectButton>& t)
         .Field("CheckChoi", &ScriptSelectButton::CheckChoi)
         .Op("CheckBackChoi", &ScriptSelectButton::CheckBackChoi)
         .Op("close", &ScriptSelectButton::close)
-        .Op("show", &ScriptSelectButton::show);
-    for (int group = 1; group <= kGroups; ++group)
-        t.OpCall("ShowChoi" + std::to_string(group), [group](ScriptSelectButton& self) { self.ShowChoi(group); });
+        .Op("show", &ScriptSelectButton::show)
+        .OpRange("ShowChoi", 1, kGroups, &ScriptSelectButton::ShowChoi);
     // Groups 1 to 8 have shapes A, B and C; group 9 has A only.
     static const char* const kLetters[] = {"A", "B", "C"};
     for (int group = 1; group <= kGroups; ++group)

@@ -2,6 +2,8 @@
 #include "platform/bundle/policy.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "activities/Verdict.hpp"
+#include "platform/core/numbered.hpp"
 #include "platform/core/text.hpp"
 
 namespace vantrel {
@@ -49,10 +51,7 @@ void ScriptTheAnswers::Start()
         Slot(Paneladdcandy, level) = engine::GameObject::Find("Paneladdcandy" + number);
         Slot(ImgQuset, level) = engine::GameObject::Find("ImageQuests" + number);
     }
-    for (size_t field = 0; field < kFields; ++field) {
-        engine::Ref<engine::GameObject> object = engine::GameObject::Find("Answer (" + std::to_string(field + 1) + ")");
-        Slot(AnswerText, field) = object->GetComponent<engine::InputField>();
-    }
+    engine::FindNumbered(AnswerText, "Answer", 1, kFields, engine::NumberedSlots::FromZero);
 }
 
 void ScriptTheAnswers::LvGame()
@@ -121,15 +120,13 @@ void ScriptTheAnswers::SendAnswers()
         Game = 0;
         TAndF->SetActive(true);
         engine::Debug::Log("True");
-        Right->SetActive(true);
-        Wrong->SetActive(false);
+        activity::ShowVerdict({Right, Wrong, activity::PanelOrder::SuccessFirst}, true);
         EmptyFields(count);
     } else {
         EmptyFields(count);
         TAndF->SetActive(true);
         engine::Debug::Log("false");
-        Right->SetActive(false);
-        Wrong->SetActive(true);
+        activity::ShowVerdict({Right, Wrong, activity::PanelOrder::SuccessFirst}, false);
     }
 }
 

@@ -95,7 +95,7 @@ protected:
     }
     engine::Color Highlight5(int i)
     {
-        engine::GameObject* box = Object("Lesson5/Fields/Box" + std::to_string(i));
+        engine::GameObject* box = At("Lesson5/Fields/Box" + std::to_string(i));
         if (auto* image = box->GetComponent<engine::Image>())
             return image->color;
         return box->GetComponent<engine::Renderer>()->material()->color;
@@ -173,7 +173,7 @@ TEST_F(FormulaTest, the_keypad_writes_into_the_chosen_field_whose_highlight_foll
     Keys(L5(), "9");
     EXPECT_EQ(Field5(2).text, "9");
     // The field's text is what the screen shows of it.
-    EXPECT_EQ(engine::ShownText(*Object("Lesson5/Fields/Box2/Field")), "9");
+    EXPECT_EQ(engine::ShownText(*At("Lesson5/Fields/Box2/Field")), "9");
 }
 
 TEST_F(FormulaTest, confirm_compares_every_field_exactly_and_a_short_answer_set_is_a_wrong_answer)

@@ -1,9 +1,11 @@
-// Test support for the lesson activities: scene objects written as JSON values, and a fixture that
-// loads one scene, runs its frames and reaches its objects by path, hidden ones included.
+// Test support for the lesson activities, on the shared activity fixture: short JSON forms for the
+// small scenes these tests write by hand, a scene load at a frame time of the test's choosing, and
+// the few reads the shared fixture leaves out (a component by reference, an object shown or hidden
+// by the test itself).
 #pragma once
 
-#include "../support/AppFixture.hpp"
-#include "../support/AppStatics.hpp"
+#include "../support/ActivityFixture.hpp"
+#include "../support/SceneBuilder.hpp"
 
 #include "platform/core/codecs.hpp"
 #include "platform/core/registry.hpp"
@@ -11,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace lesson_test {
 
 using engine::Json;
+using testing_support::scene::Paths;
+using testing_support::scene::Repeat;
 
 // One scene object: its name, components, children and whether it is active.
 inline Json Obj(const std::string& name, Json components = Json::array(), Json children = Json::array(),
@@ -43,56 +48,9 @@ inline Json ClickTo(const std::string& target, const std::string& component, con
     return {{"type", "Button"}, {"onClick", Json::array({call})}};
 }
 
-// `count` paths "<prefix><from>" ... as a list.
-inline Json Paths(const std::string& prefix, int from, int count, const std::string& suffix = "")
-{
-    Json list = Json::array();
-    for (int i = from; i < from + count; ++i)
-        list.push_back(prefix + std::to_string(i) + suffix);
-    return list;
-}
-
-inline Json Nulls(int count)
-{
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i)
-        list.push_back(nullptr);
-    return list;
-}
-
-// An engine on a project with a frame time of the test's choosing.
-class LessonApp {
-public:
-    LessonApp(const testing_support::TempProject& project, double frameTime,
-              std::map<std::string, std::string> settings)
-    {
-        dataRoot = testing_support::FreshFolder("vantrel-data");
-        engine::EngineOptions e;
-        e.projectRoot = project.root;
-        e.dataRoot = dataRoot;
-        e.frameTime = frameTime;
-        e.settings = std::move(settings);
-        engine = std::make_unique<engine::Engine>(e);
-    }
-    void Frames(int n)
-    {
-        auto r = engine->RunFrames(n);
-        ASSERT_TRUE(r.ok()) << r.error().message;
-    }
-
-    engine::MemoryLogSink log; // declared before the engine: it outlives it
-    testing_support::fs::path dataRoot;
-    std::unique_ptr<engine::Engine> engine;
-};
-
-class LessonTest : public testing::Test {
+class LessonTest : public testing_support::ActivityTest {
 protected:
-    void SetUp() override { testing_support::ResetAppStatics(); }
-    void TearDown() override
-    {
-        app.reset();
-        testing_support::ResetAppStatics();
-    }
+    using ActivityTest::Call;
 
     // Copies one of the tests' sound files into the project as "assets/sounds/<name>".
     void Sound(const std::string& name)
@@ -101,56 +59,27 @@ protected:
                      testing_support::ReadText(testing_support::fs::path(VANTREL_SOURCE_DIR) / "tests/data/audio" / name));
     }
 
-    // Loads a scene of these root objects and runs its first frame.
+    // Opens a scene of these root objects and runs its first frame.
     void Load(const Json& roots, double frameTime = 1.0 / 60.0, std::map<std::string, std::string> settings = {})
     {
-        project.Scene("Lesson", roots.dump());
-        app = std::make_unique<LessonApp>(project, frameTime, std::move(settings));
-        auto r = app->engine->LoadSceneNow("Lesson");
-        ASSERT_TRUE(r.ok()) << r.error().message;
-        app->Frames(1);
+        Open(roots, 1, {.settings = std::move(settings), .frameTime = frameTime});
     }
 
-    // The object at a path from a root, active or not; none when there is no such object.
-    engine::GameObject* Object(const std::string& path) const
-    {
-        const size_t slash = path.find('/');
-        const std::string rootName = path.substr(0, slash);
-        for (engine::GameObject* root : app->engine->Roots()) {
-            if (root->name != rootName)
-                continue;
-            if (slash == std::string::npos)
-                return root;
-            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return &t->gameObject();
-        }
-        return nullptr;
-    }
+    // The component of type T on the object at the path; the test stops when there is none.
     template <typename T>
-    T& Get(const std::string& path) const
+    T& Get(const std::string& path)
     {
-        engine::GameObject* o = Object(path);
-        if (!o)
-            throw std::runtime_error("no object " + path);
-        T* c = o->GetComponent<T>();
-        if (!c)
+        T* component = On<T>(path);
+        if (!component)
             throw std::runtime_error("no such component on " + path);
-        return *c;
+        return *component;
     }
-    bool Shown(const std::string& path) const
-    {
-        engine::GameObject* o = Object(path);
-        return o && o->activeInHierarchy();
-    }
-    void SetShown(const std::string& path, bool shown) { Object(path)->SetActive(shown); }
+    void SetShown(const std::string& path, bool shown) { At(path)->SetActive(shown); }
     void Call(engine::Component& c, const std::string& operation, const std::vector<engine::Value>& args = {})
     {
         auto r = engine::CallOperation(c, operation, args);
         ASSERT_TRUE(r.ok()) << operation << ": " << r.error().message;
     }
-
-    testing_support::TempProject project;
-    std::unique_ptr<LessonApp> app;
 };
 
 } // namespace lesson_test

@@ -7,6 +7,7 @@
 using lesson_test::Json;
 using lesson_test::Obj;
 using lesson_test::Paths;
+using lesson_test::Repeat;
 using vantrel::ScriptTheAnswers;
 
 namespace {
@@ -37,10 +38,10 @@ Json FillInScene()
         {"Right", "Fill/TAndF/Right"},
         {"Wrong", "Fill/TAndF/Wrong"},
         {"Answer7", "Fill/UIall/Answer (7)"},
-        {"Cost", Paths("Fill/Given/Given", 0, 10)},
-        {"Paneladdcandy", lesson_test::Nulls(3)},
-        {"ImgQuset", lesson_test::Nulls(3)},
-        {"AnswerText", lesson_test::Nulls(7)},
+        {"Cost", Paths("Fill/Given/Given", 0, 9)},
+        {"Paneladdcandy", Repeat(nullptr, 3)},
+        {"ImgQuset", Repeat(nullptr, 3)},
+        {"AnswerText", Repeat(nullptr, 7)},
         {"b1", "Fill/Menu/b1"},
         {"b2", "Fill/Menu/b2"},
         {"b3", "Fill/Menu/b3"},
@@ -100,7 +101,7 @@ TEST_F(FillInTest, each_level_shows_its_panel_picture_given_numbers_and_seventh_
         }
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(Get<engine::Text>("Fill/Given/Given" + std::to_string(i)).text, c.given[i]) << c.level;
-        EXPECT_EQ(Object("Fill/UIall/Answer (7)")->transform().localScale,
+        EXPECT_EQ(At("Fill/UIall/Answer (7)")->transform().localScale,
                   (engine::Vec3{c.seventhWidth, 8.251453f, 8.251453f}));
         EXPECT_FALSE(Shown("Fill/Menu/b2"));
         EXPECT_TRUE(Shown("Fill/UIall"));

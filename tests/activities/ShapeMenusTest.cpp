@@ -30,7 +30,7 @@ Json MenusScene()
 {
     Json shapes = {
         {"type", "ScriptSelectButton"},     {"PanelShowObj", "Shapes/Panel"},
-        {"Choi", Paths("Shapes/CanvasAnim/Sub", 1, 9)}, {"Shape", Paths("Shapes/Panel/Shape", 0, 25)},
+        {"Choi", Paths("Shapes/CanvasAnim/Sub", 1, 9)}, {"Shape", Paths("Shapes/Panel/Shape", 0, 24)},
         {"CloseBTN", "Shapes/Close"},       {"CanvasChoi", "Shapes/CanvasChoi"},
         {"CanvasAnim", "Shapes/CanvasAnim"}, {"CheckChoi", Json::array({false, false, false, false, false, false,
                                                                           false, false, false, false})},
@@ -63,7 +63,7 @@ protected:
     {
         std::vector<int> shown;
         for (int slot = 0; slot < 25; ++slot)
-            if (Object("Shapes/Panel/Shape" + std::to_string(slot))->activeSelf())
+            if (At("Shapes/Panel/Shape" + std::to_string(slot))->activeSelf())
                 shown.push_back(slot);
         return shown;
     }
@@ -71,7 +71,7 @@ protected:
     {
         std::vector<int> shown;
         for (int group = 1; group <= 9; ++group)
-            if (Object("Shapes/CanvasAnim/Sub" + std::to_string(group))->activeSelf())
+            if (At("Shapes/CanvasAnim/Sub" + std::to_string(group))->activeSelf())
                 shown.push_back(group);
         return shown;
     }
@@ -88,7 +88,7 @@ TEST_F(MenusTest, the_shape_menu_starts_in_its_main_menu_with_everything_else_hi
     EXPECT_TRUE(ShownShapes().empty());
     EXPECT_TRUE(ShownSubMenus().empty());
     EXPECT_TRUE(Shown("CanvasTop"));
-    EXPECT_EQ(Shapes().BTNClearlock.Get(), Object("CanvasTop"));
+    EXPECT_EQ(Shapes().BTNClearlock.Get(), At("CanvasTop"));
 }
 
 TEST_F(MenusTest, each_shape_operation_shows_slot_three_n_minus_one_plus_its_letter)
@@ -187,7 +187,7 @@ TEST_F(MenusTest, the_animation_menu_shows_one_choice_and_closes_back_to_its_men
     EXPECT_FALSE(Shown("CanvasTop"));
     Call(Anims(), "close");
     for (int choice = 1; choice <= 9; ++choice)
-        EXPECT_FALSE(Object("Anims/Panel/Choice" + std::to_string(choice))->activeSelf()) << choice;
+        EXPECT_FALSE(At("Anims/Panel/Choice" + std::to_string(choice))->activeSelf()) << choice;
     EXPECT_TRUE(Shown("Anims/CanvasChoi"));
     EXPECT_FALSE(Shown("Anims/Panel"));
     EXPECT_TRUE(Shown("CanvasTop"));

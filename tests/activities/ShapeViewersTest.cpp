@@ -53,12 +53,12 @@ TEST_F(ViewersTest, one_rotation_request_resets_the_first_active_viewer_only)
 {
     Load(Json::array({Obj("First", {{{"type", "ScriptResetRotation"}}}), Obj("Second", {{{"type", "ScriptResetRotation"}}})}));
     for (const char* name : {"First", "Second"})
-        Object(name)->transform().SetEulerAngles({0, 40, 0});
+        At(name)->transform().SetEulerAngles({0, 40, 0});
     ScriptResetRotation::CheckResetRotate = true;
     app->Frames(1);
     EXPECT_FALSE(ScriptResetRotation::CheckResetRotate);
-    EXPECT_NEAR(Yaw(*Object("First")), 0, 1e-3);
-    EXPECT_NEAR(Yaw(*Object("Second")), 40, 1e-3);
+    EXPECT_NEAR(Yaw(*At("First")), 0, 1e-3);
+    EXPECT_NEAR(Yaw(*At("Second")), 40, 1e-3);
 
     // A request raised while no viewer is active waits for the next active one.
     SetShown("First", false);
@@ -69,7 +69,7 @@ TEST_F(ViewersTest, one_rotation_request_resets_the_first_active_viewer_only)
     SetShown("Second", true);
     app->Frames(1);
     EXPECT_FALSE(ScriptResetRotation::CheckResetRotate);
-    EXPECT_NEAR(Yaw(*Object("Second")), 0, 1e-3);
+    EXPECT_NEAR(Yaw(*At("Second")), 0, 1e-3);
 }
 
 TEST_F(ViewersTest, a_replay_restarts_the_animation_with_its_sound_and_a_second_one_during_the_sound_is_dropped)
@@ -83,7 +83,7 @@ TEST_F(ViewersTest, a_replay_restarts_the_animation_with_its_sound_and_a_second_
                             {{"type", "ScriptReplayAnim"}, {"otherClip", "assets/sounds/beep.wav"}},
                             lesson_test::ClickTo("Viewer", "ScriptResetRotation", "playanim")})}),
     }));
-    Object("Viewer")->transform().SetEulerAngles({0, 90, 0});
+    At("Viewer")->transform().SetEulerAngles({0, 90, 0});
     auto& replay = Get<ScriptReplayAnim>("Viewer/Replay");
     auto& audio = Get<engine::AudioSource>("Viewer/Replay");
     auto& animator = Get<engine::Animator>("Viewer/Replay");
@@ -95,7 +95,7 @@ TEST_F(ViewersTest, a_replay_restarts_the_animation_with_its_sound_and_a_second_
     app->Frames(1);
     EXPECT_EQ(animator.currentStateName(), "Replay");
     // The replay asked the shape viewer for its initial orientation.
-    EXPECT_NEAR(Yaw(*Object("Viewer")), 0, 1e-3);
+    EXPECT_NEAR(Yaw(*At("Viewer")), 0, 1e-3);
     EXPECT_EQ(replay.Anim.Get(), &animator);
 
     // Within the clip's length the next request is consumed without a replay.
@@ -134,7 +134,7 @@ TEST_F(ViewersTest, the_turning_box_stops_just_past_a_full_turn_unless_a_long_fr
     for (const auto& c : cases) {
         ScriptRotateBox::CheckResetRotate = false;
         Load(Json::array({Obj("Box", {{{"type", "ScriptRotateBox"}}})}), c.frameTime);
-        engine::GameObject* box = Object("Box");
+        engine::GameObject* box = At("Box");
         box->transform().SetEulerAngles({0, c.startYaw, 0});
         Call(Get<ScriptRotateBox>("Box"), "RotateModel");
         app->Frames(c.frames);
@@ -158,8 +158,8 @@ TEST_F(ViewersTest, stoprotate_ends_a_turn_where_it_is)
     Call(box, "RotateModel");
     app->Frames(30);
     Call(box, "stoprotate");
-    const float stopped = Yaw(*Object("Box"));
+    const float stopped = Yaw(*At("Box"));
     EXPECT_NEAR(stopped, 31, 1e-2);
     app->Frames(10);
-    EXPECT_NEAR(Yaw(*Object("Box")), stopped, 1e-3);
+    EXPECT_NEAR(Yaw(*At("Box")), stopped, 1e-3);
 }

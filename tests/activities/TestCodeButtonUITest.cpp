@@ -58,7 +58,7 @@ protected:
     engine::Animator& Anim() { return Get<engine::Animator>("Stepper/Model"); }
     std::string Clip() { return Get<engine::AudioSource>("Stepper").clip->name; }
     std::string ExpectedClip(int step) { return kClips[step] % 2 ? "chime" : "beep"; }
-    bool Button(const std::string& name) { return Object("Stepper/Canvas/" + name)->activeSelf(); }
+    bool Button(const std::string& name) { return At("Stepper/Canvas/" + name)->activeSelf(); }
     // Puts the stepper on a step, playing it.
     void To(int step)
     {
@@ -133,7 +133,7 @@ TEST_F(StepperTest, the_buttons_change_only_on_the_steps_that_name_them)
         // Every button shown first: only the rows of the step moved from and the step moved to
         // change them.
         for (const char* b : {"Next", "Previous", "Answer"})
-            Object(std::string("Stepper/Canvas/") + b)->SetActive(true);
+            At(std::string("Stepper/Canvas/") + b)->SetActive(true);
         To(c.from);
         Call(Stepper(), c.op);
         EXPECT_EQ(Anim().currentStateName(), c.state) << c.from << " " << c.op;

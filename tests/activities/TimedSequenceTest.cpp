@@ -53,7 +53,7 @@ protected:
         Load(SequenceScene(), kFrame);
     }
     ScriptCheckAnswe3D& Check() { return Get<ScriptCheckAnswe3D>("Sequence"); }
-    engine::Vec3 Scale(const std::string& model) { return Object("Sequence/" + model)->transform().localScale; }
+    engine::Vec3 Scale(const std::string& model) { return At("Sequence/" + model)->transform().localScale; }
     void Answer(const std::string& typed)
     {
         Get<engine::InputField>("Sequence/choi/Answer").Type(typed);
@@ -93,15 +93,15 @@ TEST_F(SequenceTest, the_sequence_spins_for_seventy_seconds_then_swaps_the_model
     EXPECT_FALSE(Shown("Sequence/ShowTrue"));
     RunTo(10);
     // Five degrees a second.
-    EXPECT_NEAR(Object("Sequence/Spin")->transform().eulerAngles().y, 50, 3);
+    EXPECT_NEAR(At("Sequence/Spin")->transform().eulerAngles().y, 50, 3);
     RunTo(69.5);
     ExpectSequence("at 69.5 s");
     RunTo(70.5);
     ExpectChoice("at 70.5 s");
     // While the spin is off the spinning object is held at the identity, whatever turns it.
-    Object("Sequence/Spin")->transform().SetEulerAngles({0, 33, 0});
+    At("Sequence/Spin")->transform().SetEulerAngles({0, 33, 0});
     app->Frames(1);
-    EXPECT_NEAR(Object("Sequence/Spin")->transform().eulerAngles().y, 0, 1e-3);
+    EXPECT_NEAR(At("Sequence/Spin")->transform().eulerAngles().y, 0, 1e-3);
 }
 
 TEST_F(SequenceTest, only_exactly_twelve_is_right_and_the_field_is_emptied_after_either_result)
@@ -135,10 +135,10 @@ TEST_F(SequenceTest, a_reset_replays_the_animations_turns_the_spin_on_and_restar
     ASSERT_TRUE(Shown("Sequence/ShowTrue/ResetGame"));
     Call(Check(), "Reset");
     EXPECT_FALSE(Shown("Sequence/ShowTrue"));
-    EXPECT_FALSE(Object("Sequence/ShowTrue/Wrong")->activeSelf());
-    EXPECT_FALSE(Object("Sequence/ShowTrue/Right")->activeSelf());
+    EXPECT_FALSE(At("Sequence/ShowTrue/Wrong")->activeSelf());
+    EXPECT_FALSE(At("Sequence/ShowTrue/Right")->activeSelf());
     // The button that was shown stays so.
-    EXPECT_TRUE(Object("Sequence/ShowTrue/ResetGame")->activeSelf());
+    EXPECT_TRUE(At("Sequence/ShowTrue/ResetGame")->activeSelf());
     EXPECT_TRUE(Get<engine::Animator>("Sequence/Model1").GetTrigger("PlayAnim"));
     EXPECT_TRUE(Get<engine::Animator>("Sequence/Model2").GetTrigger("PlayAnim"));
     EXPECT_TRUE(ScriptRotateModel::Rotate);

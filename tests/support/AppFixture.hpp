@@ -95,6 +95,7 @@ struct HarnessOptions {
     std::string platform = "other";
     std::map<std::string, std::string> settings;
     fs::path dataRoot; // empty: a fresh one
+    // The engine's fixed frame time; tests of per-frame motion choose their own.
     double frameTime = 1.0 / 60.0;
 };
 
