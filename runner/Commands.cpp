@@ -100,6 +100,11 @@ constexpr std::array kCommands{
             "expect field does, < > and ~ too; at most 20 s of wall time, then the\n"
             "failure shows the last value)",
             RunWaitField},
+    Command{"dump --components", "dump --components [PATH]", Tail::Words,
+            "print the tree as dump does, with each object's components (the\n"
+            "names expect field, print and call take) below it in [brackets], a\n"
+            "disabled one marked so",
+            RunDumpComponents},
     Command{"dump", "dump [PATH]", Tail::Words, "print the tree (or the subtree at PATH) with active flags and texts", RunDump},
     Command{"scene", "scene", Tail::Words, "print the current scene's name", RunScene},
     Command{"prefs", "prefs", Tail::Words, "print the preferences", RunPrefs},
@@ -402,9 +407,46 @@ std::string ArgumentList(const Command& command)
     return std::string(usage.starts_with(' ') ? usage.substr(1) : usage);
 }
 
+// The edit distance of two names (insertions, deletions and changes of one character each).
+size_t Distance(std::string_view a, std::string_view b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 } // namespace
 
 std::span<const Command> Commands() { return kCommands; }
+
+const Command* NearestCommand(const std::vector<std::string>& words)
+{
+    const Command* nearest = nullptr;
+    size_t best = SIZE_MAX;
+    for (const Command& c : kCommands) {
+        // The line's first words, as many as the name has, against the name; a one-word slip in a
+        // family ("expect txt") is as near as the family's member.
+        const size_t count = SplitWords(c.name).size();
+        std::string head;
+        for (size_t i = 0; i < count && i < words.size(); ++i)
+            head += (i ? " " : "") + words[i];
+        const size_t distance = Distance(head, c.name);
+        // A name is near when a third of it, at least one character, is off.
+        if (distance <= std::max<size_t>(1, c.name.size() / 3) && distance < best)
+            nearest = &c, best = distance;
+    }
+    return nearest;
+}
 
 const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWords)
 {

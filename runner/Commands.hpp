@@ -50,6 +50,10 @@ std::span<const Command> Commands();
 // found" over "marker").
 const Command* FindCommand(const std::vector<std::string>& words, size_t* nameWords);
 
+// The command whose name is nearest the line's first words, for the message of a line naming no
+// command ("fram" is near "frames"); none when no name is near.
+const Command* NearestCommand(const std::vector<std::string>& words);
+
 // Checks the arguments of a line (`words` from index `first` on) against the command's usage: their
 // count, choices and ranges; a usage error otherwise. Gives each argument's name in the usage
 // (the last argument's name for every word of a text tail).
@@ -115,6 +119,7 @@ void RunExpectEnabled(Session&, const Arguments&);
 
 // Inspection.
 void RunDump(Session&, const Arguments&);
+void RunDumpComponents(Session&, const Arguments&);
 void RunScene(Session&, const Arguments&);
 void RunPrefs(Session&, const Arguments&);
 void RunPref(Session&, const Arguments&);

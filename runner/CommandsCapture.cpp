@@ -69,7 +69,7 @@ void RunCapture(Session& session, const Arguments& args)
         fs::create_directories(target.parent_path(), ec);
     if (auto written = WriteFileAtomic(target, *png); !written)
         Usage("capture: " + written.error().message);
-    session.out << "captured " << file << " (" << screen.width() << "x" << screen.height() << ")\n";
+    session.out << "captured " << target.lexically_normal().string() << " (" << screen.width() << "x" << screen.height() << ")\n";
 }
 
 void RunExpectPixel(Session& session, const Arguments& args)

@@ -4,6 +4,7 @@
 #include "runner/Commands.hpp"
 
 #include "platform/app/app.hpp"
+#include "platform/core/scene_data.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/render/layers.hpp"
 
@@ -25,16 +26,46 @@ namespace {
 
 constexpr int kWaitSeconds = 20;
 
+// Frames a wait on a field or a text still runs after a load failed: the app answers a failure in
+// a frame or two (a download panel back to standby), and that answer may be what is waited for.
+constexpr int kFramesAfterFailure = 30;
+
+// The first line from entry `from` on saying that a load failed: a bundle that could not be opened
+// or a template that could not be built, or a download that ended with an error.
+const LogEntry* LoadFailureSince(const Session& session, size_t from)
+{
+    for (size_t i = from; i < session.log.entries.size(); ++i) {
+        const LogEntry& entry = session.log.entries[i];
+        if ((entry.level == LogLevel::Error && entry.text.starts_with("AssetBundle '")) ||
+            entry.text.starts_with("Error : "))
+            return &entry;
+    }
+    return nullptr;
+}
+
+enum class OnFailedLoad { Wait, Stop };
+
 // Steps frames until `done` holds; `what` names it in the failure, and `seen`, when given, adds
-// what there was instead.
+// what there was instead. With `OnFailedLoad::Stop` a load failing during the wait ends it soon
+// after with that failure's line, instead of after the whole bound of wall time.
 template <typename Done>
 void WaitUntil(Session& session, const std::string& what, Done done,
-               const std::function<std::string()>& seen = nullptr)
+               const std::function<std::string()>& seen = nullptr, OnFailedLoad onFailedLoad = OnFailedLoad::Wait)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    const size_t from = session.log.entries.size();
+    int framesLeft = -1;
     for (;;) {
         if (done())
             return;
+        if (onFailedLoad == OnFailedLoad::Stop) {
+            const LogEntry* failed = LoadFailureSince(session, from);
+            if (failed && framesLeft < 0)
+                framesLeft = kFramesAfterFailure;
+            if (failed && framesLeft-- == 0)
+                Fail("stopped waiting for " + what + ": a load failed: \"" + failed->text + "\"" +
+                     (seen ? "; " + seen() : ""));
+        }
         if (std::chrono::steady_clock::now() > deadline || session.engine.quitRequested())
             Fail("waited " + std::to_string(kWaitSeconds) + " s for " + what + (seen ? "; " + seen() : ""));
         session.Frames(1);
@@ -58,7 +89,8 @@ Json MemberValue(Component& component, const Arguments& args, std::string_view c
 {
     auto value = ReadMemberValue(component, args[2]);
     if (!value)
-        Usage(std::string(command) + ": " + value.error().message);
+        Usage(std::string(command) + ": " + value.error().message +
+              (component.typeInfo() ? "; " + MembersOf(*component.typeInfo()) : ""));
     return *value;
 }
 
@@ -206,6 +238,14 @@ void RunWaitLog(Session& session, const Arguments& args)
 void RunWaitScene(Session& session, const Arguments& args)
 {
     std::string name = args.Rest(0);
+    // A scene the project lacks never comes: say so now rather than after the whole wait.
+    const auto scenes = session.engine.project()->scenes();
+    if (std::find(scenes.begin(), scenes.end(), name) == scenes.end()) {
+        std::string names;
+        for (size_t i = 0; i < scenes.size(); ++i)
+            names += (i ? ", " : "") + scenes[i];
+        Usage("wait scene: the project has no scene '" + name + "'; its scenes are " + names);
+    }
     WaitUntil(session, "scene '" + name + "'", [&] { return session.engine.activeSceneName() == name; });
     session.waitCursor = session.log.entries.size();
 }
@@ -219,11 +259,13 @@ void RunWaitText(Session& session, const Arguments& args)
     WaitUntil(session, "'" + path + "' to show \"" + text + "\"", [&] {
         GameObject* object = session.FindPath(path);
         std::optional<std::string> shown = object ? ShownText(*object) : std::nullopt;
+        if (shown && shown != last && session.flushLog)
+            session.flushLog();
         if (shown && shown != last)
             session.out << path << ": " << *shown << '\n';
         last = shown;
         return shown == text;
-    });
+    }, [&] { return last ? "it shows \"" + *last + "\"" : std::string("it shows no text"); }, OnFailedLoad::Stop);
 }
 
 // A load spans frames; the failure says what the member held when time ran out.
@@ -231,7 +273,7 @@ void RunWaitField(Session& session, const Arguments& args)
 {
     const TypeInfo& type = session.ComponentType(args[1], "wait field");
     if (!type.FindField(args[2]) && !type.FindProperty(args[2]))
-        Usage("wait field: " + type.name + " has no field or property '" + args[2] + "'");
+        Usage("wait field: " + type.name + " has no field or property '" + args[2] + "'; " + MembersOf(type));
     const Comparison want = ComparisonOf(args, "wait field");
     std::string last;
     auto holds = [&] {
@@ -250,7 +292,7 @@ void RunWaitField(Session& session, const Arguments& args)
         last = "it holds \"" + MemberText(*value) + "\"";
         return want.Holds(*value);
     };
-    WaitUntil(session, MemberLabel(args) + " to hold " + want.Text(), holds, [&] { return last; });
+    WaitUntil(session, MemberLabel(args) + " to hold " + want.Text(), holds, [&] { return last; }, OnFailedLoad::Stop);
 }
 
 void RunExpectScene(Session& session, const Arguments& args)

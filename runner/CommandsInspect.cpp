@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 
-void Dump(std::ostream& out, GameObject& object, int depth)
+enum class WithComponents { No, Yes };
+
+void Dump(std::ostream& out, GameObject& object, int depth, WithComponents with = WithComponents::No)
 {
     out << std::string(depth * 2, ' ') << object.name;
     if (!object.activeSelf())
@@ -25,8 +27,18 @@ void Dump(std::ostream& out, GameObject& object, int depth)
     if (auto* slider = object.GetComponent<Slider>())
         out << " (value " << FloatText(slider->value) << ")";
     out << '\n';
+    if (with == WithComponents::Yes) {
+        std::string line;
+        for (const auto& component : object.components()) {
+            const TypeInfo* type = component->typeInfo();
+            line += line.empty() ? "" : " ";
+            line += "[" + (type ? type->name : std::string("?")) + (component->enabled() ? "" : " disabled") + "]";
+        }
+        if (!line.empty())
+            out << std::string(depth * 2 + 2, ' ') << line << '\n';
+    }
     for (const auto& child : object.children())
-        Dump(out, *child, depth + 1);
+        Dump(out, *child, depth + 1, with);
 }
 
 } // namespace
@@ -38,6 +50,15 @@ void RunDump(Session& session, const Arguments& args)
     else
         for (GameObject* root : session.engine.Roots())
             Dump(session.out, *root, 0);
+}
+
+void RunDumpComponents(Session& session, const Arguments& args)
+{
+    if (args.size() > 0)
+        Dump(session.out, *session.Resolve(args[0]), 0, WithComponents::Yes);
+    else
+        for (GameObject* root : session.engine.Roots())
+            Dump(session.out, *root, 0, WithComponents::Yes);
 }
 
 void RunScene(Session& session, const Arguments&) { session.out << "scene: " << session.engine.activeSceneName() << '\n'; }

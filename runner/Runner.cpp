@@ -4,6 +4,7 @@
 #include "runner/Session.hpp"
 
 #include "platform/app/app.hpp"
+#include "platform/bundle/policy.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
@@ -33,8 +34,12 @@ std::string RunnerHelp()
 
 usage:
   vantrel run --project DIR --data DIR [--platform android|iphone|other] [--script FILE|-]
-              [--set NAME=VALUE]... [--seed N] [--frame-time SECONDS]
-  vantrel types      list the component types scene data may name, one a line
+              [--set NAME=VALUE]... [--seed N] [--frame-time SECONDS] [--keep-going]
+              [--log-level info|warning|error] [--quiet]
+  vantrel types [--bundle]   list the component types scene data may name, one a line
+                             (--bundle: those a content bundle may hold)
+  vantrel types TYPE         the type's fields with their value types, its read-only
+                             properties, its operations and whether bundles may hold it
   vantrel --help
 
   --project DIR    the project: project.json, scenes/, assets/, StreamingAssets/, demo.vtl
@@ -66,6 +71,11 @@ usage:
                                          Gallery pictures and kept shares
                                          are named by its file time (100-ns ticks since
                                          1601-01-01 UTC)
+  --keep-going     go on after a failed or mistaken line, reporting each; the exit status is
+                   the first one's. Standard input from a terminal always goes on; a script
+                   otherwise stops at its first failure
+  --log-level L    print log entries of level L and above: info (default), warning or error
+  --quiet          print no log entries (the commands' own output and errors still show)
   --seed N         seed of the random numbers (default 0)
   --frame-time S   length of one frame in seconds (default 1/60)
 
@@ -95,8 +105,9 @@ line, blanks kept:)";
     text.back() = '.';
     text += R"(
 
-Each log entry is printed to standard output as it is written. Exit status: 0 when the script ran
-to its end, 1 when an expectation failed, 2 for a usage or data error.
+Each log entry is printed to standard output as it is written; a line written several times in a
+row is printed once with its count, as in: Standby (x2193). Exit status: 0 when the script ran to
+its end, 1 when an expectation failed, 2 for a usage or data error (with --keep-going, the first).
 )";
     return text;
 }
@@ -111,28 +122,64 @@ struct Options {
     Settings settings;
     uint64_t seed = 0;
     double frameTime = 1.0 / 60.0;
+    bool keepGoing = false;
+    LogLevel logLevel = LogLevel::Info;
+    bool quiet = false;
 };
 
 // A frame shorter than this is no frame a phone makes, and lets a span of seconds become more
 // frames than a run can count.
 constexpr double kShortestFrame = 0.0001;
 
+// Prints the log for a person: entries below `least` left out (all of them when `quiet`), and a
+// line written again and again in a row (a panel's state each frame) printed once with its count,
+// "Standby (x2193)". A line is held until the next different one, or until the run prints
+// something of its own (`Flush`), so that the log and the commands' output stay in order.
 class StreamSink : public LogSink {
 public:
-    explicit StreamSink(std::ostream& out) : out_(out) { Debug::AddSink(this); }
-    ~StreamSink() override { Debug::RemoveSink(this); }
+    StreamSink(std::ostream& out, LogLevel least, bool quiet) : out_(out), least_(least), quiet_(quiet)
+    {
+        Debug::AddSink(this);
+    }
+    ~StreamSink() override
+    {
+        Flush();
+        Debug::RemoveSink(this);
+    }
     void Write(const LogEntry& entry) override
     {
-        if (entry.level == LogLevel::Warning)
+        if (quiet_ || entry.level < least_)
+            return;
+        if (held_ && held_->level == entry.level && held_->text == entry.text) {
+            ++repeats_;
+            return;
+        }
+        Flush();
+        held_ = entry;
+        repeats_ = 1;
+    }
+    void Flush()
+    {
+        if (!held_)
+            return;
+        if (held_->level == LogLevel::Warning)
             out_ << "[warning] ";
-        else if (entry.level == LogLevel::Error)
+        else if (held_->level == LogLevel::Error)
             out_ << "[error] ";
-        out_ << entry.text << '\n';
+        out_ << held_->text;
+        if (repeats_ > 1)
+            out_ << " (x" << repeats_ << ")";
+        out_ << '\n';
         out_.flush();
+        held_.reset();
     }
 
 private:
     std::ostream& out_;
+    LogLevel least_;
+    bool quiet_;
+    std::optional<LogEntry> held_;
+    uint64_t repeats_ = 0;
 };
 
 // The run settings the app's services read, with the values each takes. Settings not named here
@@ -221,6 +268,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
                     return std::nullopt;
                 }
             o.settings[name] = setting;
+        } else if (a == "--keep-going") {
+            o.keepGoing = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--log-level" && (v = value())) {
+            if (*v == "info")
+                o.logLevel = LogLevel::Info;
+            else if (*v == "warning")
+                o.logLevel = LogLevel::Warning;
+            else if (*v == "error")
+                o.logLevel = LogLevel::Error;
+            else {
+                err << "vantrel: --log-level takes info, warning or error, got '" << *v << "'\n";
+                return std::nullopt;
+            }
         } else if (a == "--seed" && (v = value())) {
             if (!ParseWhole(*v, o.seed)) {
                 err << "vantrel: --seed takes a whole number\n";
@@ -233,7 +295,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
             }
         } else {
             if (!v && (a == "--project" || a == "--data" || a == "--platform" || a == "--script" || a == "--set" ||
-                       a == "--seed" || a == "--frame-time"))
+                       a == "--seed" || a == "--frame-time" || a == "--log-level"))
                 return std::nullopt;
             err << "vantrel: unknown argument '" << a << "'\n";
             return std::nullopt;
@@ -287,6 +349,71 @@ Result<void> PrepareDataRoot(const fs::path& root)
     return {};
 }
 
+// `vantrel types`: every component type this executable carries, one a line (what scene and bundle
+// data may name in "type"); `--bundle` only those a content bundle may hold; a type's name prints
+// what data may set on it and what bindings may call.
+int RunTypes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    Registry& registry = Registry::Instance();
+    if (args.size() == 1 || (args.size() == 2 && args[1] == "--bundle")) {
+        for (const std::string& name : registry.Names())
+            if (args.size() == 1 || engine::AllowedInBundles(*registry.Find(name)))
+                out << name << "\n";
+        return 0;
+    }
+    if (args.size() != 2 || args[1].starts_with("-")) {
+        err << "vantrel: types takes no argument, --bundle or one type's name\n";
+        return 2;
+    }
+    const TypeInfo* type = registry.FindType(args[1]);
+    if (!type) {
+        err << "vantrel: no type '" << args[1] << "' (vantrel types lists them)\n";
+        return 2;
+    }
+    out << type->name;
+    if (!type->component)
+        out << ": an engine object type, reached by bindings; scene data does not add it\n";
+    else
+        out << (engine::AllowedInBundles(*type) ? ": a component; content bundles may hold it\n"
+                                                : ": a component; content bundles may not hold it\n");
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* at = type; at; at = at->base)
+        chain.push_back(at);
+    for (const TypeInfo* at : chain)
+        if (at != type)
+            out << "based on " << at->name << "\n";
+    // Each list names its members from the type's own down to its furthest base's.
+    auto from = [&](const TypeInfo* owner) { return owner == type ? std::string() : "  (" + owner->name + ")"; };
+    bool any = false;
+    for (const TypeInfo* at : chain)
+        for (const FieldInfo& field : at->fields) {
+            out << (any ? "" : "fields (set in data, read by expect field):\n") << "  " << field.name << ": "
+                << (field.valueType ? field.valueType() : "value") << from(at) << "\n";
+            any = true;
+        }
+    if (!any)
+        out << "fields: none\n";
+    any = false;
+    for (const TypeInfo* at : chain)
+        for (const PropertyInfo& property : at->properties) {
+            out << (any ? "" : "read-only properties (read by expect field and print):\n") << "  " << property.name
+                << from(at) << "\n";
+            any = true;
+        }
+    any = false;
+    for (const TypeInfo* at : chain)
+        for (const OpInfo& op : at->ops) {
+            out << (any ? "" : "operations (called by bindings, delayed calls and call):\n") << "  " << op.name << "(";
+            for (size_t i = 0; i < op.params.size(); ++i)
+                out << (i ? ", " : "") << op.params[i];
+            out << ")" << from(at) << "\n";
+            any = true;
+        }
+    if (!any)
+        out << "operations: none\n";
+    return 0;
+}
+
 } // namespace
 
 int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -295,13 +422,8 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
         out << RunnerHelp();
         return args.empty() ? 2 : 0;
     }
-    if (args[0] == "types") {
-        // Every component type this executable carries, one a line: what scene and bundle data may
-        // name in "type".
-        for (const std::string& name : Registry::Instance().Names())
-            out << name << "\n";
-        return 0;
-    }
+    if (args[0] == "types")
+        return RunTypes(args, out, err);
     if (args[0] != "run") {
         err << "vantrel: unknown command '" << args[0] << "' (see vantrel --help)\n";
         return 2;
@@ -330,7 +452,7 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
 
     MemoryLogSink log;
-    StreamSink printer(out);
+    StreamSink printer(out, options->logLevel, options->quiet);
     EngineOptions engineOptions;
     engineOptions.projectRoot = options->project;
     engineOptions.platform = options->platform;
@@ -366,9 +488,22 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
         return 2;
     }
 
+    // A person typing at a terminal, or a run asked to, goes on after a mistake; a script stops at
+    // its first, so that nothing after it runs on a state the script did not mean.
+    const bool keepGoing = options->keepGoing || (script == &std::cin && isatty(STDIN_FILENO));
     runner::Session session(*engine, log, out);
+    session.flushLog = [&printer] { printer.Flush(); };
+    int status = 0;
     std::string line;
     int lineNumber = 0;
+    auto report = [&](const runner::ScriptFailure& failure) {
+        printer.Flush();
+        out.flush();
+        err << scriptLabel << ":" << lineNumber << ": " << failure.message << "\n";
+        err.flush();
+        if (status == 0)
+            status = failure.status;
+    };
     while (!session.quit() && std::getline(*script, line)) {
         ++lineNumber;
         // Only a whole line is a comment: a "#" within a line belongs to its words ("#1", a colour).
@@ -378,17 +513,19 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
         try {
             session.Run(line);
         } catch (const runner::ScriptFailure& failure) {
-            err << scriptLabel << ":" << lineNumber << ": " << failure.message << "\n";
-            return failure.status;
+            report(failure);
+            if (!keepGoing)
+                return status;
         }
+        printer.Flush();
     }
     try {
         session.Finish();
     } catch (const runner::ScriptFailure& failure) {
-        err << scriptLabel << ":" << lineNumber << ": " << failure.message << "\n";
-        return failure.status;
+        report(failure);
     }
-    return 0;
+    printer.Flush();
+    return status;
 }
 
 } // namespace vantrel

@@ -30,6 +30,7 @@ std::vector<std::string> Words(std::string_view line, std::vector<size_t>* start
             starts->push_back(i);
         std::string word;
         if (line[i] == '"') {
+            const size_t opened = i;
             ++i;
             while (i < line.size() && line[i] != '"') {
                 const char next = i + 1 < line.size() ? line[i + 1] : '\0';
@@ -40,6 +41,9 @@ std::vector<std::string> Words(std::string_view line, std::vector<size_t>* start
                 }
                 word.push_back(line[i++]);
             }
+            // A quote left open would take the rest of the line as one word without a word of warning.
+            if (i >= line.size())
+                Usage("the quote opened at column " + std::to_string(opened + 1) + " is not closed");
             ++i;
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t')
@@ -99,12 +103,24 @@ void Session::Run(std::string_view line)
         return;
     size_t nameWords = 0;
     const Command* command = FindCommand(words, &nameWords);
-    if (!command)
-        Usage("unknown command '" + words[0] + "'");
-    const auto names = CheckArguments(*command, words, nameWords);
+    if (!command) {
+        if (const Command* nearest = NearestCommand(words))
+            Usage("unknown command '" + words[0] + "'; did you mean " + std::string(nearest->name) +
+                  "? usage: " + std::string(nearest->usage));
+        Usage("unknown command '" + words[0] + "' (vantrel --help lists the commands)");
+    }
+    std::vector<std::string_view> names;
+    try {
+        names = CheckArguments(*command, words, nameWords);
+    } catch (ScriptFailure& misused) {
+        misused.message += " (usage: " + std::string(command->usage) + ")";
+        throw;
+    }
     for (size_t i = 0; i < names.size(); ++i)
         if (IsObjectPathArgument(names[i]) && !(names[i] == "PARENT" && words[nameWords + i] == "none"))
             words[nameWords + i] = ObjectPath(words[nameWords + i]);
+    if (flushLog)
+        flushLog();
     command->run(*this, Arguments(line, std::move(words), std::move(starts), nameWords));
     out.flush();
 }
@@ -137,8 +153,64 @@ GameObject* Session::Resolve(const std::string& path)
 {
     GameObject* object = FindPath(path);
     if (!object)
-        Fail("no object at '" + path + "' in scene '" + engine.activeSceneName() + "'");
+        Fail("no object at '" + path + "' in scene '" + engine.activeSceneName() + "'; " + NearestObjects(path));
     return object;
+}
+
+namespace {
+
+// "A, B and 3 more": names for a message, the first few of them.
+std::string NameList(const std::vector<std::string>& names)
+{
+    constexpr size_t kShown = 12;
+    std::string text;
+    const size_t shown = std::min(names.size(), kShown);
+    for (size_t i = 0; i < shown; ++i)
+        text += (i ? ", " : "") + names[i];
+    if (names.size() > shown)
+        text += " and " + std::to_string(names.size() - shown) + " more";
+    return text;
+}
+
+} // namespace
+
+std::string Session::NearestObjects(const std::string& path) const
+{
+    // The longest part of the path that names an object; what is below it is what the path missed.
+    std::string found;
+    GameObject* at = nullptr;
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        GameObject* object = FindPath(path.substr(0, slash));
+        if (!object)
+            break;
+        at = object;
+        found = path.substr(0, slash);
+    }
+    std::vector<std::string> names;
+    if (at) {
+        for (const auto& child : at->children())
+            names.push_back(child->name);
+        return names.empty() ? "'" + found + "' has no children"
+                             : "the children of '" + found + "' are " + NameList(names);
+    }
+    for (GameObject* root : engine.Roots())
+        names.push_back(root->name);
+    return names.empty() ? "the scene has no objects" : "the roots are " + NameList(names);
+}
+
+std::string MembersOf(const TypeInfo& type)
+{
+    std::vector<std::string> fields, properties;
+    for (const TypeInfo* at = &type; at; at = at->base) {
+        for (const FieldInfo& field : at->fields)
+            fields.push_back(field.name);
+        for (const PropertyInfo& property : at->properties)
+            properties.push_back(property.name);
+    }
+    std::string text = type.name + "'s fields: " + (fields.empty() ? "none" : NameList(fields));
+    if (!properties.empty())
+        text += "; its properties: " + NameList(properties);
+    return text;
 }
 
 const TypeInfo& Session::ComponentType(const std::string& typeName, std::string_view command)

@@ -11,6 +11,7 @@
 #include "platform/core/text.hpp"
 #include "platform/ui/ui.hpp"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -88,6 +89,9 @@ public:
     engine::GameObject* FindPath(const std::string& path) const;
     // The same, failing the run when there is none.
     engine::GameObject* Resolve(const std::string& path);
+    // For a path that names no object: the children of the longest part of it that does, or the
+    // roots ("the children of 'Canvas' are Quiz, Title").
+    std::string NearestObjects(const std::string& path) const;
 
     // The widget of type W on the active object at `path`; `what` names it in the failure.
     template <typename W>
@@ -129,8 +133,14 @@ public:
     size_t logCursor = 0;  // where the next `expect log` starts looking
     size_t waitCursor = 0; // where the next `wait log` starts looking
     bool quitAsked = false;
+    // Prints the log lines held back so far, before a command prints its own (a wait's texts).
+    std::function<void()> flushLog;
     std::vector<std::string> within; // the prefixes of the open `within` blocks, innermost last
 };
+
+// "Transform's fields: localPosition, ...; its properties: position, ...": what a message about a
+// member the type lacks offers instead, its base types' members too.
+std::string MembersOf(const engine::TypeInfo& type);
 
 // How expectations compare a value with the text a script gives for it: numbers as floats within
 // 1e-4 (relative above 1), "true"/"false", texts exactly, a reference as an object path or "none",

@@ -4,10 +4,12 @@
 #            unnoticed (build-test/)
 #   release  optimised, no sanitizers (build-release/)
 #   bench    optimised with the benchmarks (build-bench/)
+# JOBS=N sets the number of compile jobs (default: the machine's core count), for a shared machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+case "$jobs" in ''|*[!0-9]*|0) echo "build.sh: JOBS takes a whole number above 0, got '$jobs'" >&2; exit 2 ;; esac
 case "$kind" in
   test)    dir=build-test;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=ON) ;;
   release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF) ;;

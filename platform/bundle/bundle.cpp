@@ -494,14 +494,16 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
     } else if (extension == ".wav" || extension == ".ogg") {
         decoded = Widen(ReadAudioClipFromBytes(text));
     } else if (extension == ".anim") {
-        decoded = Widen(ParseAnimationClip(text, file_ + ":" + entry));
+        decoded = Widen(ParseAnimationClip(text, entry));
     } else if (extension == ".controller") {
-        decoded = Widen(ParseAnimatorController(text, file_ + ":" + entry, [this](const std::string& path) {
+        decoded = Widen(ParseAnimatorController(text, entry, [this](const std::string& path) {
             return Narrow<AnimationClip>(LoadFile(path), path);
         }));
     }
+    // The clip readers name the entry themselves; the bundle's file is named by whoever logs this.
     if (!decoded)
-        return MakeError("'" + entry + "': " + decoded.error().message);
+        return MakeError(decoded.error().message.starts_with(entry) ? decoded.error().message
+                                                                     : "'" + entry + "': " + decoded.error().message);
     if (std::shared_ptr<Asset> made = *decoded) {
         made->path = assetPath;
         if (made->name.empty() || extension != ".anim")
@@ -524,9 +526,14 @@ Result<std::shared_ptr<Asset>> AssetBundle::LoadFile(const std::string& entry)
 Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string& name, Build& build)
 {
     auto it = templates_.find(name);
-    if (it == templates_.end())
-        return MakeError("no template '" + name + "'");
-    std::string label = file_ + ":" + it->second;
+    if (it == templates_.end()) {
+        std::string names;
+        for (const auto& [held, entry] : templates_)
+            names += (names.empty() ? "" : ", ") + held;
+        return MakeError("no template '" + name + "'; the bundle holds " + (names.empty() ? "none" : names));
+    }
+    // Every message of a load is logged after the bundle's file, so the entry alone names the file.
+    const std::string& label = it->second;
     auto bytes = Extract(it->second, limits_.maxDataBytes);
     if (!bytes)
         return bytes.error();
@@ -544,7 +551,7 @@ Result<std::unique_ptr<GameObject>> AssetBundle::BuildTemplate(const std::string
         return MakeError(label + ": refused: " + r.error().message);
     // Before anything of the template is made: a refused type is never even constructed.
     if (auto r = CheckTemplateData(data); !r)
-        return MakeError(it->second + ": " + r.error().message);
+        return MakeError(label + ": " + r.error().message);
     AssetResolver resolver = [this](const std::string& path) { return LoadFile(path); };
     std::vector<const GameObject*> named;
     TemplateResolver templates = [&](const std::string& other) -> Result<GameObject*> {

@@ -66,6 +66,56 @@ struct FieldInfo {
     std::string name;
     std::function<Result<void>(void* target, const Json& value, ReadContext& ctx)> read;
     std::function<Json(const void* source, WriteContext& ctx)> write;
+    // The value's type as a person writing data reads it ("float", "list of text", "reference to
+    // Transform"), asked for when it is shown: type labels come from the registry, which may still
+    // be describing types when the field is recorded.
+    std::function<std::string()> valueType;
+};
+
+// The name of a field's value type for `FieldInfo::valueType`.
+template <typename T>
+struct FieldTypeName {
+    static std::string Get()
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return "bool";
+        else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long long>)
+            return "whole number";
+        else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+            return "float";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "text";
+        else if constexpr (std::is_enum_v<T>)
+            return "number of a choice";
+        else if constexpr (std::is_same_v<T, Vec2>)
+            return "[x, y]";
+        else if constexpr (std::is_same_v<T, Vec3>)
+            return "[x, y, z]";
+        else if constexpr (std::is_same_v<T, Color>)
+            return "colour [r, g, b, a]";
+        else
+            return TypeLabelOf(typeid(T));
+    }
+};
+template <typename T>
+struct FieldTypeName<std::optional<T>> {
+    static std::string Get() { return FieldTypeName<T>::Get() + " or null"; }
+};
+template <typename T>
+struct FieldTypeName<std::vector<T>> {
+    static std::string Get() { return "list of " + FieldTypeName<T>::Get(); }
+};
+template <typename T>
+struct FieldTypeName<std::map<std::string, T>> {
+    static std::string Get() { return "record of " + FieldTypeName<T>::Get() + " by name"; }
+};
+template <typename T>
+struct FieldTypeName<Ref<T>> {
+    static std::string Get() { return std::string("reference to ") + TypeLabelOf(typeid(T)); }
+};
+template <typename T>
+struct FieldTypeName<std::shared_ptr<T>> {
+    static std::string Get() { return std::string("asset: ") + TypeLabelOf(typeid(T)); }
 };
 
 // The object of type T that `object` is or carries: the object itself, or the component or the
@@ -108,6 +158,7 @@ public:
         info.write = [member](const void* source, WriteContext& ctx) -> Json {
             return FieldCodec<M>::Write(Cast(const_cast<void*>(source))->*member, ctx);
         };
+        info.valueType = [] { return FieldTypeName<M>::Get(); };
         fields_.push_back(std::move(info));
         return *this;
     }

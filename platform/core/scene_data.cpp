@@ -94,10 +94,20 @@ Result<Json> ParseDataText(std::string_view text, const std::string& label, size
 {
     if (NestsDeeperThan(text, maxDepth))
         return MakeError(label + ": nested deeper than " + std::to_string(maxDepth) + " levels");
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded())
-        return MakeError(label + ": not valid JSON");
-    return doc;
+    // The parser's byte offset becomes a line and a column, which an editor goes to.
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n')
+                ++line, column = 1;
+            else
+                ++column;
+        }
+        return MakeError(label + ": not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column));
+    }
 }
 
 Result<Json> ReadJsonFile(const fs::path& file, const std::string& label)

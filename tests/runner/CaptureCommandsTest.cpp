@@ -50,7 +50,9 @@ TEST_F(CaptureCommandsTest, capture_writes_the_drawn_screen_as_a_png_under_the_d
                             "expect pixel 5 5 0 0 0\n"
                             "capture " + (data / "second.png").string() + "\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("captured shots/first.png (100x200)"), std::string::npos) << run.out;
+    // The full path, so that a person finds the picture without knowing where the data root is.
+    EXPECT_NE(run.out.find("captured " + (data / "shots" / "first.png").string() + " (100x200)"), std::string::npos)
+        << run.out;
 
     auto first = engine::ReadPng(data / "shots" / "first.png");
     ASSERT_TRUE(first.ok()) << first.error().message;

@@ -234,7 +234,9 @@ TEST_F(BundleTest, AFailedTemplateLoadEndsWithoutAnAssetAndOneLogLine)
 {
     Entries entries = CubeBundle();
     entries[0].second = Of(R"({"format": 1, "templates": {"Cube": "templates/Cube.json", "Broken": "templates/Broken.json",
-                                "Elsewhere": "templates/Elsewhere.json", "List": "templates/List.json"}})");
+                                "Elsewhere": "templates/Elsewhere.json", "List": "templates/List.json",
+                                "Bad": "templates/Bad.json"}})");
+    entries.push_back({"templates/Bad.json", Of("{\"name\": \"B\",\n  \"active\": }")});
     entries.push_back({"templates/Broken.json", Of(R"({"name": "B", "components": [{"type": "NoSuchType"}]})")});
     entries.push_back({"templates/Elsewhere.json",
                        Of(R"({"name": "E", "children": [{"name": "Pic", "components": [{"type": "RawImage", "texture": "textures/other.png"}]}]})")});
@@ -242,7 +244,8 @@ TEST_F(BundleTest, AFailedTemplateLoadEndsWithoutAnAssetAndOneLogLine)
     auto bundle = Open(Bundle("Mixed.bundle3d", entries));
     ASSERT_TRUE(bundle);
     const std::pair<const char*, const char*> cases[] = {
-        {"Nope", "no template 'Nope'"},
+        {"Nope", "no template 'Nope'; the bundle holds Bad, Broken, Cube, Elsewhere, List"},
+        {"Bad", "templates/Bad.json: not valid JSON at line 2, column 13"},
         {"Broken", "unknown component type 'NoSuchType'"},
         {"Elsewhere", "E/Pic"},
         {"List", "expected one object"},
@@ -256,6 +259,10 @@ TEST_F(BundleTest, AFailedTemplateLoadEndsWithoutAnAssetAndOneLogLine)
         EXPECT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(Errors("Mixed.bundle3d"), 1u);
         EXPECT_EQ(Errors(reason), 1u) << (log.entries.empty() ? "" : log.entries[0].text);
+        // The bundle's path once: a line that names it twice is twice as long to read.
+        ASSERT_FALSE(log.entries.empty());
+        const std::string& line = log.entries[0].text;
+        EXPECT_EQ(line.find("Mixed.bundle3d"), line.rfind("Mixed.bundle3d")) << line;
     }
 }
 
