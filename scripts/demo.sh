@@ -18,7 +18,10 @@
 #   then the served version text changes and the next launch shows the update state;
 #   and on a data root of its own, the how-to screen opened from the menu: picture pages, swiped
 #   pages with their icons, the go button of the last page, the paired tables and the rope line;
-#   last, the names of the pictures of step 7.
+#   on a data root of its own, grade 2, volume 1 downloaded and its four activities played on their
+#   markers: the prism quiz answered right and wrong, heights and weights entered, the die thrown
+#   until its table opens, random numbers drawn, with a picture of each screen;
+#   last, the names of the pictures of step 7 and of those screens.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/install-deps.sh"
@@ -74,6 +77,18 @@ write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
 echo "== the how-to screen: picture pages, swiped pages, the go button, paired tables, rope =="
 "$bin/vantrel" run --project "$here/sample" --data "$work/howto" "${sets[@]}" --script "$here/sample/demo-howto.vtl"
+echo "== grade 2, volume 1: the prism quiz, the body-mass index, the die and the random numbers =="
+run2() { "$bin/vantrel" run --project "$here/sample" --data "$work/grade2" "${sets[@]}" "$@"; }
+run2 --script "$here/sample/demo-content-grade2.vtl"
+for activity in prism bmi dice random; do
+  echo "-- $activity --"
+  run2 --script "$here/sample/demo-$activity.vtl"
+done
+mkdir -p "$here/build/demo-pictures"
+for p in "$work/grade2"/pictures/*.png; do
+  cp "$p" "$here/build/demo-pictures/"
+  pictures+=("$here/build/demo-pictures/$(basename "$p")")
+done
 if [ ${#pictures[@]} -gt 0 ]; then
   echo "== pictures of the AR screen and the lessons, to open =="
   printf '%s\n' "${pictures[@]}"

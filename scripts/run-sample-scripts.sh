@@ -50,5 +50,11 @@ done
 write_versions "$work" 2
 check content-update run --data "$d2" --script "$here/sample/demo-content-update.vtl"
 check howto run --data "$work/d3" --script "$here/sample/demo-howto.vtl"
+d4="$work/d4"
+check grade2-content run --data "$d4" --script "$here/sample/demo-content-grade2.vtl"
+for activity in prism bmi dice random; do
+  check "$activity" run --data "$d4" --script "$here/sample/demo-$activity.vtl"
+done
+check grade2-pictures-written test -f "$d4/pictures/dice-table.png"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,7 +4,7 @@
 #include "activities/lessons/StatsScreens.hpp"
 #include "platform/core/text.hpp"
 
-#include <climits>
+#include <cstdint>
 
 namespace vantrel {
 
@@ -27,8 +27,7 @@ void Lesson2_4_Random::ProcessRandom()
         return;
     const auto a = stats::ParseWhole(min->text);
     const auto b = stats::ParseWhole(max->text);
-    // Bounds that are no whole numbers, an empty range, and a top whose next number does not fit in
-    // 32 bits (the drawing's end is one past it) are refused; the numbers drawn last stay.
+    // Bounds that are no whole numbers and an empty range are refused; the numbers drawn last stay.
     if (!a || !b) {
         stats::Refuse("Random: the range '" + min->text + "' to '" + max->text + "' must be whole numbers");
         return;
@@ -37,13 +36,10 @@ void Lesson2_4_Random::ProcessRandom()
         stats::Refuse("Random: the minimum " + min->text + " is above the maximum " + max->text);
         return;
     }
-    if (*b == INT_MAX) {
-        stats::Refuse("Random: the maximum " + max->text + " is past the largest number that can be drawn");
-        return;
-    }
     RandomNumber.clear();
     for (int i = 0; length->value > static_cast<float>(i); ++i)
-        RandomNumber.push_back(engine::Random::Range(*a, *b + 1));
+        // The end one past the top is drawn in 64 bits, so that the largest whole number is a top too.
+        RandomNumber.push_back(static_cast<int>(engine::Random::Range64(*a, std::int64_t{*b} + 1)));
     GotoTable();
 }
 

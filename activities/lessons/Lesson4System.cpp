@@ -1,7 +1,7 @@
 #include "activities/lessons/Lesson4System.hpp"
 #include "platform/bundle/policy.hpp"
 
-#include "ar/SystemLock.hpp"
+#include "activities/Verdict.hpp"
 #include "platform/core/text.hpp"
 
 #include <string>
@@ -76,8 +76,7 @@ void Lesson4System::Next()
     }
     // Success asks for every solid right, while the score line is always out of six.
     const bool allRight = score >= count;
-    panelFail->SetActive(!allRight);
-    panelSuccess->SetActive(allRight);
+    activity::ShowVerdict({panelSuccess, panelFail, activity::PanelOrder::FailFirst}, allRight);
     Result();
 }
 
@@ -91,11 +90,7 @@ void Lesson4System::Result()
 
 void Lesson4System::Retry() { Prepare(); }
 
-void Lesson4System::End()
-{
-    canvasMain->SetActive(true);
-    SystemLock::systemLock->ClearLockObject();
-}
+void Lesson4System::End() { activity::EndActivity(canvasMain, canvasResult, activity::ResultCanvas::Keep); }
 
 Lesson4Item& Lesson4System::Current()
 {

@@ -285,7 +285,7 @@ TEST_F(RandomTest, bounds_that_are_no_range_do_nothing_with_one_log_line_and_kee
         const char *min, *max;
     } cases[] = {
         {"a", "6"},          {"1.5", "6"},  {"1", "6.0"}, {"1", "1e3"},         {"7", "3"},
-        {"1", "2147483647"}, {"1", "99999999999"},       {"-2147483649", "1"},
+        {"1", "99999999999"}, {"-2147483649", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.min) + " to " + c.max);
@@ -296,9 +296,12 @@ TEST_F(RandomTest, bounds_that_are_no_range_do_nothing_with_one_log_line_and_kee
         EXPECT_TRUE(Shown("Random/Main/Input"));
         EXPECT_FALSE(Shown("Random/Table"));
     }
-    // The largest range that can be drawn still is.
+    // The whole 32-bit range can be drawn, its largest number included as the top.
     Draw(1, "-2147483648", "2147483646");
     EXPECT_EQ(Game().RandomNumber.size(), 1u);
+    Draw(3, "2147483647", "2147483647");
+    EXPECT_EQ(Game().RandomNumber, (std::vector<int>{2147483647, 2147483647, 2147483647}));
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"2,147,483,647", "2,147,483,647", "2,147,483,647"}));
 }
 
 TEST_F(RandomTest, deleting_the_data_empties_the_numbers_and_the_table)
