@@ -12,6 +12,8 @@
 #      gallery twice and shared;
 #   7. pictures of the AR screen (content on its marker, content locked with its labels, the
 #      screenshot's preview), kept in build/demo-pictures/ for a newcomer to open;
+#   the painting of grade 3, volume 2 on a data root of its own: a house painted, captured into
+#      the gallery and shown in its viewer, with pictures of both;
 #   then the served version text changes and the next launch shows the update state;
 #   and on a data root of its own, the how-to screen opened from the menu: picture pages, swiped
 #   pages with their icons, the go button of the last page, the paired tables and the rope line;
@@ -57,6 +59,13 @@ if "$bin/vantrel" --help | grep -q "expect gallery"; then
     pictures+=("$here/build/demo-pictures/$(basename "$p")")
   done
 fi
+echo "== the painting of grade 3, volume 2: a house painted, captured, shown in the gallery =="
+"$bin/vantrel" run --project "$here/sample" --data "$work/paint" "${sets[@]}" --script "$here/sample/demo-paint.vtl"
+mkdir -p "$here/build/demo-pictures"
+for p in "$work"/paint/pictures/*.png; do
+  cp "$p" "$here/build/demo-pictures/"
+  pictures+=("$here/build/demo-pictures/$(basename "$p")")
+done
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
