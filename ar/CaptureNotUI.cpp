@@ -64,24 +64,32 @@ void CaptureNotUI::KeepCapture()
     std::shared_ptr<Texture2D> picture = ReadWholeScreen();
     texture = picture;
     // 4.
-    const fs::path path = fs::path(Application::temporaryCachePath()) / kCacheFileName;
-    auto png = picture->EncodeToPNG();
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    auto written = png ? WriteFileAtomic(path, *png) : Result<void>(png.error());
+    auto written = WriteSharedPicture(*picture);
     if (written) {
-        fileImage = path.string();
+        fileImage = *written;
         // 5. Every capture is saved.
         capture->SaveImage(fileImage);
     } else {
         // Saving now would copy an older capture, or none, in place of this one.
-        Debug::LogError("Screenshot not written to " + path.string() + ": " + written.error().message);
+        Debug::LogError(written.error().message);
     }
     // 6.
     canvasCapture->SetActive(true);
     screenshot = picture;
     // A sprite covering the whole texture is the texture itself in this engine.
     image->sprite = picture;
+}
+
+Result<std::string> WriteSharedPicture(const Texture2D& picture)
+{
+    const fs::path path = fs::path(Application::temporaryCachePath()) / CaptureNotUI::kCacheFileName;
+    auto png = picture.EncodeToPNG();
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    auto written = png ? WriteFileAtomic(path, *png) : Result<void>(png.error());
+    if (!written)
+        return MakeError("Screenshot not written to " + path.string() + ": " + written.error().message);
+    return path.string();
 }
 
 void CaptureNotUI::PutBack(const Remembered& controls)

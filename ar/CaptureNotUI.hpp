@@ -53,4 +53,9 @@ private:
     static void PutBack(const Remembered& controls);
 };
 
+// Writes the picture's PNG encoding to "shared img.png" in the temporary cache folder, replacing the
+// file whole (written beside it and renamed), and returns the file's path. The screenshot and the
+// painting gallery both write their pictures here before the gallery save copies them.
+engine::Result<std::string> WriteSharedPicture(const engine::Texture2D& picture);
+
 } // namespace vantrel

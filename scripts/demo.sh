@@ -15,6 +15,8 @@
 #   8. grade 1, volume 2 downloaded; its six lessons (number fill-in, shape and animation menus, shape
 #      viewers, timed sequence, formula entry, narrated stepper) each answered right and wrong
 #      through the pointer, reset by the hub's close, with a picture of each screen;
+#   the painting of grade 3, volume 2 on a data root of its own: a house painted, captured into
+#      the gallery and shown in its viewer, with pictures of both;
 #   then the served version text changes and the next launch shows the update state;
 #   and on a data root of its own, the how-to screen opened from the menu: picture pages, swiped
 #   pages with their icons, the go button of the last page, the paired tables and the rope line;
@@ -71,6 +73,13 @@ for lesson in numbers shapes viewers sequence formula stepper; do
   mkdir -p "$here/build/demo-pictures"
   cp "$data/pictures/lesson-$lesson.png" "$here/build/demo-pictures/"
   pictures+=("$here/build/demo-pictures/lesson-$lesson.png")
+done
+echo "== the painting of grade 3, volume 2: a house painted, captured, shown in the gallery =="
+"$bin/vantrel" run --project "$here/sample" --data "$work/paint" "${sets[@]}" --script "$here/sample/demo-paint.vtl"
+mkdir -p "$here/build/demo-pictures"
+for p in "$work"/paint/pictures/*.png; do
+  cp "$p" "$here/build/demo-pictures/"
+  pictures+=("$here/build/demo-pictures/$(basename "$p")")
 done
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2

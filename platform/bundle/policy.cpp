@@ -16,7 +16,7 @@ struct Policy {
     // markers belong to the AR screen, never to its content.
     std::set<std::string, std::less<>> exact{
         "Canvas",   "CanvasGroup", "Graphic",  "Text",   "Image",  "RawImage",    "Selectable",
-        "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "FormulaField", "Scrollbar", "EventTrigger", "Camera", "AudioSource",
+        "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "FormulaField", "Scrollbar", "ScrollRect", "EventTrigger", "Camera", "AudioSource",
         "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider",
         "MeshFilter", "Rigidbody",
     };

@@ -11,6 +11,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/ui/pointer.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui.hpp"
 
 #include <cairo.h>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -566,13 +568,42 @@ float GroupAlpha(const GameObject& object)
 
 const Texture2D* AsTexture(const std::shared_ptr<Asset>& asset) { return dynamic_cast<const Texture2D*>(asset.get()); }
 
-void DrawGraphics(cairo_t* cr, GameObject& object, const Transform& top, int width, int height, bool isRoot)
+// The rectangles (in screen pixels) that scroll views clip their contents to, by content object.
+using ScrollClips = std::unordered_map<const GameObject*, Rect>;
+
+// Every enabled scroll view under the canvas clips its content to its viewport, or to its own
+// rectangle when it names none.
+ScrollClips CollectScrollClips(GameObject& canvas, int width, int height)
+{
+    ScrollClips clips;
+    for (ScrollRect* scroll : canvas.GetComponentsInChildren<ScrollRect>()) {
+        Transform* content = scroll->content.Get();
+        if (!scroll->enabled() || !content)
+            continue;
+        Transform* viewport = scroll->viewport.Get();
+        GameObject& view = viewport ? viewport->gameObject() : scroll->gameObject();
+        clips[&content->gameObject()] = ScreenRectUnder(view, canvas.transform(), width, height);
+    }
+    return clips;
+}
+
+void DrawGraphics(cairo_t* cr, GameObject& object, const Transform& top, int width, int height, bool isRoot,
+                  const ScrollClips& clips)
 {
     if (!object.activeInHierarchy())
         return;
     if (!isRoot)
         if (auto* canvas = object.GetComponent<Canvas>(); canvas && !canvas->enabled())
             return;
+    // A scroll view's content and everything under it are drawn inside its viewport only; clips of
+    // scroll views inside one another meet.
+    const auto clip = clips.find(&object);
+    if (clip != clips.end()) {
+        const Rect& r = clip->second;
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x, height - (r.y + r.height), r.width, r.height);
+        cairo_clip(cr);
+    }
     for (auto* graphic : object.GetComponents<Graphic>()) {
         if (!graphic->enabled())
             continue;
@@ -597,7 +628,9 @@ void DrawGraphics(cairo_t* cr, GameObject& object, const Transform& top, int wid
         }
     }
     for (const auto& child : object.children())
-        DrawGraphics(cr, *child, top, width, height, false);
+        DrawGraphics(cr, *child, top, width, height, false, clips);
+    if (clip != clips.end())
+        cairo_restore(cr);
 }
 
 // The outermost canvases: a canvas below another one draws as part of it.
@@ -626,7 +659,8 @@ void DrawCanvases(Surface& surface)
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     cairo_t* cr = cairo_create(surface.cairo());
     for (Canvas* canvas : canvases)
-        DrawGraphics(cr, canvas->gameObject(), canvas->transform(), surface.width(), surface.height(), true);
+        DrawGraphics(cr, canvas->gameObject(), canvas->transform(), surface.width(), surface.height(), true,
+                     CollectScrollClips(canvas->gameObject(), surface.width(), surface.height()));
     cairo_destroy(cr);
 }
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/scroll_rect.hpp"
+
 #include <functional>
 
 using namespace engine;
@@ -174,6 +176,47 @@ TEST(SoftwareRenderer, draws_canvas_graphics_at_their_rects_with_group_alpha_and
         c.build(engine);
         ASSERT_TRUE(engine.Step().ok());
         EXPECT_EQ(ScreenPixel(engine, c.x, c.y), c.expected);
+    }
+}
+
+TEST(SoftwareRenderer, a_scroll_view_draws_its_content_inside_its_viewport_only)
+{
+    // A scroll view of 100 x 100 pixels in the middle of the screen whose content, a red image,
+    // covers the whole screen; a blue bar beside the viewport belongs to the scroll view too.
+    struct Case {
+        const char* name;
+        bool viewport;
+        bool enabled;
+        Rgb outside;
+    };
+    const Case cases[] = {
+        {"the content is clipped to the viewport", true, true, kBlack},
+        {"without a viewport the scroll view's own rectangle clips", false, true, kBlack},
+        {"a disabled scroll view clips nothing", true, false, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(SmallScreen());
+        GameObject* canvas = MakeCanvas(engine, "C");
+        const Rect middle{50, 100, 100, 100};
+        auto* view = MakeGraphic(engine, canvas, middle, {0, 0, 0, 0}, "Scroll View");
+        auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+        GameObject* parent = &view->gameObject();
+        if (c.viewport) {
+            parent = &MakeGraphic(engine, parent, middle, {0, 0, 0, 0}, "Viewport")->gameObject();
+            scroll->viewport = &parent->transform();
+        }
+        auto* content = MakeGraphic(engine, parent, {0, 0, kWidth, kHeight}, {1, 0, 0, 1}, "Content");
+        scroll->content = &content->transform();
+        MakeGraphic(engine, &view->gameObject(), {170, 10, 20, 20}, {0, 0, 1, 1}, "Bar");
+        scroll->SetEnabled(c.enabled);
+        ASSERT_TRUE(engine.Step().ok());
+        EXPECT_EQ(ScreenPixel(engine, 100, 150), kRed);
+        EXPECT_EQ(ScreenPixel(engine, 10, 10), c.outside);
+        EXPECT_EQ(ScreenPixel(engine, 60, 190), kRed);
+        EXPECT_EQ(ScreenPixel(engine, 60, 210), c.outside);
+        // The bar is not part of the content.
+        EXPECT_EQ(ScreenPixel(engine, 180, 20), kBlue);
     }
 }
 
