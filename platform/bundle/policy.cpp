@@ -17,7 +17,7 @@ struct Policy {
     std::set<std::string, std::less<>> exact{
         "Canvas",   "CanvasGroup", "Graphic",  "Text",   "Image",  "RawImage",    "Selectable",
         "Button",   "Toggle",      "Slider",   "InputField", "Dropdown", "FormulaField", "Scrollbar", "ScrollRect", "EventTrigger", "Camera", "AudioSource",
-        "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider",
+        "VideoPlayer", "Animator", "Animation", "BoxCollider", "SphereCollider", "CapsuleCollider", "BoxCollider2D",
         "MeshFilter", "Rigidbody",
     };
     // Every kind of collider and renderer.

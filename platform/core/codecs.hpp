@@ -237,6 +237,12 @@ struct FieldCodec<Vec3> {
     static Result<void> Read(const Json& v, Vec3& out, ReadContext& ctx) { return ReadFloats(v, &out.x, 3, ctx); }
     static Json Write(const Vec3& v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
 };
+// A rotation as its four components x, y, z, w, as composed.
+template <>
+struct FieldCodec<Quat> {
+    static Result<void> Read(const Json& v, Quat& out, ReadContext& ctx) { return ReadFloats(v, &out.x, 4, ctx); }
+    static Json Write(const Quat& v, WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
 template <>
 struct FieldCodec<Color> {
     static Result<void> Read(const Json& v, Color& out, ReadContext& ctx) { return ReadFloats(v, &out.r, 4, ctx); }

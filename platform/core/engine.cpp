@@ -15,6 +15,7 @@
 #include "platform/render/screen.hpp"
 #include "platform/physics/mouse_events.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/physics2d.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/software_renderer.hpp"
 #include "platform/tracking/tracking.hpp"
@@ -81,6 +82,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     bundles_ = std::make_unique<AssetBundles>(runSettings);
     gui_ = std::make_unique<GuiPass>();
     physics_ = std::make_unique<PhysicsWorld>();
+    // The 2D volumes report after the 3D triggers, in the contacts phase of each fixed step.
+    physics2D_ = std::make_unique<PhysicsWorld2D>();
+    physics_->AddPass(PhysicsPhase::Contacts, *physics2D_);
     mouseEvents_ = std::make_unique<MouseEvents>(*physics_);
     renderer_ = std::make_unique<SoftwareRenderer>();
 }

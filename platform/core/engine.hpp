@@ -57,6 +57,7 @@ class GuiPass;
 class Input;
 class MouseEvents;
 class PhysicsWorld;
+class PhysicsWorld2D;
 class Project;
 class SoftwareRenderer;
 class Tracking;
@@ -154,6 +155,7 @@ public:
     UiEvents& ui() { return *ui_; }
     Tracking& tracking() { return *tracking_; }
     PhysicsWorld& physics() { return *physics_; }
+    PhysicsWorld2D& physics2D() { return *physics2D_; }
     MouseEvents& mouseEvents() { return *mouseEvents_; }
     AssetBundles& bundles() { return *bundles_; }
     WebRequests& web() { return *web_; }
@@ -190,6 +192,7 @@ private:
     std::unique_ptr<GuiPass> gui_;
     // NOTE: declared before the life cycle, so that the world outlives every collider in it.
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<PhysicsWorld2D> physics2D_;
     std::unique_ptr<MouseEvents> mouseEvents_;
     std::unique_ptr<SoftwareRenderer> renderer_;
     FrameClock clock_;

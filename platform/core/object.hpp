@@ -22,6 +22,7 @@
 namespace engine {
 
 class Collider;
+class Collider2D;
 class Component;
 class GameObject;
 class Lifecycle;
@@ -290,6 +291,10 @@ public:
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerStay(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
+    // The same for this object's 2D box and `other` (physics2d.hpp).
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
 
     // Runs the routine up to its first wait; the engine resumes it once per frame after that.
     RoutineHandle StartCoroutine(Routine routine);

@@ -607,12 +607,25 @@ void DrawGraphics(cairo_t* cr, GameObject& object, const Transform& top, int wid
     for (auto* graphic : object.GetComponents<Graphic>()) {
         if (!graphic->enabled())
             continue;
-        Rect r = ScreenRectUnder(object, top, width, height);
+        UiPlacement placed = UiPlacementUnder(object, top, width, height);
+        Rect r = placed.Bounds();
         double x = r.x, y = height - (r.y + r.height), w = r.width, h = r.height;
         Color color = graphic->color;
         color.a *= GroupAlpha(object);
         if (color.a <= 0)
             continue;
+        // A turned widget is drawn upright about its centre, then turned there; the screen's y runs
+        // down, so an anticlockwise turn is a negative angle.
+        float turn = placed.TurnDegrees();
+        cairo_save(cr);
+        if (std::fabs(turn) > 0.01f) {
+            Vec2 centre = placed.Map({placed.local.x + placed.local.width / 2, placed.local.y + placed.local.height / 2});
+            w = placed.local.width * placed.axisX.Magnitude();
+            h = placed.local.height * placed.axisY.Magnitude();
+            cairo_translate(cr, centre.x, height - centre.y);
+            cairo_rotate(cr, -turn * 3.14159265358979 / 180);
+            x = -w / 2, y = -h / 2;
+        }
         if (auto* text = dynamic_cast<Text*>(graphic))
             DrawText(cr, text->text, text->font, static_cast<float>(text->fontSize), text->alignment, color, x, y, w, h);
         else if (auto* image = dynamic_cast<Image*>(graphic)) {
@@ -626,6 +639,7 @@ void DrawGraphics(cairo_t* cr, GameObject& object, const Transform& top, int wid
             else
                 FillRect(cr, color, x, y, w, h);
         }
+        cairo_restore(cr);
     }
     for (const auto& child : object.children())
         DrawGraphics(cr, *child, top, width, height, false, clips);

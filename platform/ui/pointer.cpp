@@ -6,10 +6,13 @@
 #include "platform/ui/ui.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
+
+bool Contains(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
 const Canvas* EnabledCanvas(const GameObject& object)
 {
@@ -42,7 +45,6 @@ bool LetsRaysThrough(const GameObject& object)
     return group && group->enabled() && !group->blocksRaycasts;
 }
 
-bool Contains(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
 // The objects of a canvas in drawing order with whether rays reach them, skipping inactive ones.
 void CollectDrawn(GameObject& object, bool raysPass, std::vector<std::pair<GameObject*, bool>>& out)
@@ -80,17 +82,68 @@ const Canvas* RootCanvas(const GameObject& object)
     return root;
 }
 
+UiPlacement UiPlacementUnder(const GameObject& object, const Transform& top, int screenWidth, int screenHeight)
+{
+    UiPlacement placed;
+    placed.local = object.transform().rect();
+    // Each transform up to the canvas root maps its local plane into its parent's: scale, then the
+    // turn (its part in the screen's plane), then the offset.
+    for (const Transform* t = &object.transform(); t && t != &top; t = t->parent()) {
+        Vec3 x = t->localRotation * Vec3{t->localScale.x, 0, 0};
+        Vec3 y = t->localRotation * Vec3{0, t->localScale.y, 0};
+        auto apply = [&](Vec2 v) { return Vec2{x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; };
+        placed.axisX = apply(placed.axisX);
+        placed.axisY = apply(placed.axisY);
+        placed.origin = apply(placed.origin) + Vec2{t->localPosition.x, t->localPosition.y};
+    }
+    placed.origin = placed.origin + Vec2{top.pivot.x * static_cast<float>(screenWidth),
+                                         top.pivot.y * static_cast<float>(screenHeight)};
+    return placed;
+}
+
+Vec2 UiPlacement::Map(Vec2 local) const { return origin + axisX * local.x + axisY * local.y; }
+
+std::optional<Vec2> UiPlacement::Unmap(Vec2 screen) const
+{
+    float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    if (det == 0)
+        return std::nullopt;
+    Vec2 d = screen - origin;
+    return Vec2{(d.x * axisY.y - axisY.x * d.y) / det, (axisX.x * d.y - d.x * axisX.y) / det};
+}
+
+Rect UiPlacement::Bounds() const
+{
+    Vec2 corners[4] = {Map({local.x, local.y}), Map({local.x + local.width, local.y}),
+                       Map({local.x, local.y + local.height}), Map({local.x + local.width, local.y + local.height})};
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (Vec2 c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool UiPlacement::Contains(Vec2 screen) const
+{
+    auto p = Unmap(screen);
+    return p && engine::Contains(local, *p);
+}
+
+float UiPlacement::TurnDegrees() const { return std::atan2(axisX.y, axisX.x) * 57.29577951308232f; }
+
 Rect ScreenRectUnder(const GameObject& object, const Transform& top, int screenWidth, int screenHeight)
 {
-    Rect local = object.transform().rect();
-    Vec2 corners[2] = {{local.x, local.y}, {local.x + local.width, local.y + local.height}};
-    for (Vec2& p : corners)
-        for (const Transform* t = &object.transform(); t && t != &top; t = t->parent())
-            p = {t->localPosition.x + t->localScale.x * p.x, t->localPosition.y + t->localScale.y * p.y};
-    Vec2 origin{top.pivot.x * static_cast<float>(screenWidth), top.pivot.y * static_cast<float>(screenHeight)};
-    float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
-    float y0 = std::min(corners[0].y, corners[1].y), y1 = std::max(corners[0].y, corners[1].y);
-    return {origin.x + x0, origin.y + y0, x1 - x0, y1 - y0};
+    return UiPlacementUnder(object, top, screenWidth, screenHeight).Bounds();
+}
+
+std::optional<UiPlacement> UiScreenPlacement(const GameObject& object)
+{
+    const Canvas* canvas = RootCanvas(object);
+    if (!canvas || !ScreenSpace(*canvas))
+        return std::nullopt;
+    ScreenSize screen = Screen::size();
+    return UiPlacementUnder(object, canvas->transform(), screen.width, screen.height);
 }
 
 std::optional<Rect> UiScreenRect(const GameObject& object)
@@ -122,7 +175,7 @@ std::vector<GameObject*> UiRaycastAll(Vec2 point)
             auto [object, reachable] = *it;
             if (!reachable || !IsRaycastTarget(*object))
                 continue;
-            if (auto rect = UiScreenRect(*object); rect && Contains(*rect, point))
+            if (auto placed = UiScreenPlacement(*object); placed && placed->Contains(point))
                 hits.push_back(object);
         }
     }
@@ -262,8 +315,10 @@ void UiPointer::EnterAndExit(GameObject* hit)
         data_.hovered.emplace_back(o);
     auto entered = data_.hovered;
     data_.hovered.insert(data_.hovered.end(), kept.begin(), kept.end());
-    for (const auto& ref : entered)
-        if (GameObject* o = ref.Get())
+    // Entered outermost first, so that the object under the pointer hears the last enter: a piece
+    // lying in a cell (its child) is what a drop lands on, not the cell around it.
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+        if (GameObject* o = it->Get())
             ExecuteEvent<PointerEnterHandler>(o, "OnPointerEnter",
                                               [this](PointerEnterHandler& h) { h.OnPointerEnter(data_); });
 }

@@ -9,13 +9,15 @@
 // does not block rays (`blocksRaycasts` false) lets the rays through everything in it; a group that
 // is not interactable leaves its selectables hit but unresponsive. World-space canvases are left out;
 // screen-space camera canvases count as overlays. An overlay canvas lies on the screen with its pivot
-// at the screen's pivot point, and world units are screen pixels; rotations are not applied.
+// at the screen's pivot point, and world units are screen pixels; turns in the screen's plane are
+// applied to the hit test as they are to drawing (`UiPlacement`).
 //
 // Events go to handler components: a component opts into an event by deriving from its handler
 // interface below (`Button` is a `PointerClickHandler`). Press, release, click and drag events go
 // to the object under the pointer and bubble up its parents to the first object with an enabled
 // handler of that kind, and all its handlers of that kind hear it. Enter and exit go to each object
-// on the way between the old and the new object under the pointer (their common parents hear none).
+// on the way between the old and the new object under the pointer (their common parents hear none):
+// exits innermost first, enters outermost first, so the object under the pointer is entered last.
 //
 // Each frame, in the pointer phase: a press finds the object that takes `OnPointerDown` (or, with
 // none, the one that would take a click) and the one that would take a drag; moving while pressed
@@ -98,11 +100,33 @@ public:
 
 // The outermost canvas above (or on) an object; none when the object is not on a canvas.
 const Canvas* RootCanvas(const GameObject& object);
+// Where an object's local rectangle lies on the screen: a local point p (pivot at the origin) is
+// at `origin + axisX * p.x + axisY * p.y` in pixels (origin bottom-left). Turns about the view
+// axis are kept, so a panel turned by a quarter lies, is drawn and is hit turned.
+struct UiPlacement {
+    Vec2 origin;
+    Vec2 axisX{1, 0};
+    Vec2 axisY{0, 1};
+    Rect local;
+
+    Vec2 Map(Vec2 local) const;
+    std::optional<Vec2> Unmap(Vec2 screen) const;
+    // The smallest upright rectangle around the placed one.
+    Rect Bounds() const;
+    bool Contains(Vec2 screen) const;
+    // The turn of the local x axis on the screen, anticlockwise.
+    float TurnDegrees() const;
+};
+
 // Screen-space canvases place their root's pivot at the same point of the screen and size their
 // root to the screen; below the root, positions and scales add up in screen pixels. This is the
 // object's rectangle under the canvas root `top`, in pixels of a screen of that size (origin
 // bottom-left). Drawing and hit tests both place widgets through it.
+UiPlacement UiPlacementUnder(const GameObject& object, const Transform& top, int screenWidth, int screenHeight);
+// The upright bounds of that placement.
 Rect ScreenRectUnder(const GameObject& object, const Transform& top, int screenWidth, int screenHeight);
+// The object's placement on the running screen, or none when it is not on a screen-space canvas.
+std::optional<UiPlacement> UiScreenPlacement(const GameObject& object);
 // The object's rectangle on the running screen, or none when it is not on a screen-space canvas.
 std::optional<Rect> UiScreenRect(const GameObject& object);
 // The objects hit at a screen point, topmost first.

@@ -175,6 +175,39 @@ protected:
         Frames(1);
     }
 
+    // The centre of a UI object on the screen; a failure when it is not on a screen-space canvas.
+    engine::Vec2 CentreOf(const std::string& path)
+    {
+        engine::GameObject* object = At(path);
+        auto rect = object ? engine::UiScreenRect(*object) : std::nullopt;
+        if (!rect) {
+            ADD_FAILURE() << path << " is not on a screen-space canvas";
+            return {};
+        }
+        return {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f};
+    }
+
+    // A finger's drag through the UI's pointer path: down at the first point, then along each leg to
+    // the next point in `steps` moves, one a frame, then `hold` frames still at the last point, and
+    // up there.
+    void Drag(const std::vector<engine::Vec2>& points, int steps = 6, int hold = 1)
+    {
+        ASSERT_FALSE(points.empty());
+        auto& input = app->engine->input();
+        input.QueueMouse(0, true, points.front());
+        Frames(1);
+        for (size_t leg = 1; leg < points.size(); ++leg)
+            for (int step = 1; step <= steps; ++step) {
+                const float t = static_cast<float>(step) / static_cast<float>(steps);
+                input.QueueMouseMove(points[leg - 1] + (points[leg] - points[leg - 1]) * t);
+                Frames(1);
+            }
+        Frames(hold);
+        input.QueueMouse(0, false, points.back());
+        Frames(1);
+    }
+    void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 6, int hold = 1) { Drag({from, to}, steps, hold); }
+
     std::string sceneName = "Activity";
     TempProject project;
     std::unique_ptr<AppHarness> app;

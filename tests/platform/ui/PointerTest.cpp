@@ -200,12 +200,12 @@ TEST_F(PointerTest, enter_and_exit_follow_the_pointer_through_nested_objects)
         Vec2 to;
         std::vector<std::string> events;
     } moves[] = {
-        {kCentre, {"Item.Enter", "Panel.Enter"}},
+        {kCentre, {"Panel.Enter", "Item.Enter"}},
         {{540 + 5, 960}, {}},
         {{540 + 150, 960}, {"Item.Exit"}},
         {{540 + 400, 960}, {"Panel.Exit", "Other.Enter"}},
         {{10, 10}, {"Other.Exit"}},
-        {kCentre, {"Item.Enter", "Panel.Enter"}},
+        {kCentre, {"Panel.Enter", "Item.Enter"}},
     };
     for (const auto& m : moves) {
         journal.clear();
@@ -220,6 +220,32 @@ TEST_F(PointerTest, enter_and_exit_follow_the_pointer_through_nested_objects)
     Move({540 + 150, 960});
     Step();
     EXPECT_EQ(journal, (std::vector<std::string>{})) << "the panel is still entered";
+}
+
+TEST_F(PointerTest, a_panel_turned_by_a_quarter_is_hit_where_it_lies_turned)
+{
+    auto* canvas = AddCanvas("Canvas");
+    // A stick 400 wide and 100 high, turned by -90 degrees: it now stands 100 wide and 400 high.
+    auto* stick = AddRect("Stick", canvas, {0, 0}, {400, 100});
+    stick->transform().localRotation = Quat::Euler({0, 0, -90});
+    // Its child at its local right end lies below the centre once turned clockwise.
+    AddRect("End", stick, {150, 0}, {100, 100});
+    Step();
+    struct Case {
+        Vec2 at;
+        std::vector<std::string> hits;
+    } cases[] = {
+        {{540, 960 + 180}, {"Stick"}},
+        {{540 + 180, 960}, {}},
+        {{540, 960 - 150}, {"End", "Stick"}},
+        {{540, 960 + 150}, {"Stick"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HitNames(c.at), c.hits) << c.at.x << "," << c.at.y;
+    auto rect = UiScreenRect(*stick);
+    ASSERT_TRUE(rect);
+    EXPECT_NEAR(rect->width, 100, 1e-3);
+    EXPECT_NEAR(rect->height, 400, 1e-3);
 }
 
 TEST_F(PointerTest, a_drag_begins_past_the_threshold_and_takes_the_press_from_another_object)

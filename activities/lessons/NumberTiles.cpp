@@ -1,0 +1,282 @@
+#include "activities/lessons/NumberTiles.hpp"
+#include "platform/bundle/policy.hpp"
+
+#include "activities/ActivityBase.hpp"
+#include "activities/Verdict.hpp"
+#include "platform/core/text.hpp"
+
+#include <string>
+
+namespace vantrel {
+
+using engine::DragPiece;
+
+// ---- Cells and tiles ---------------------------------------------------------------------------
+
+void SudokuCell::OnPointerEnter(engine::PointerEventData&)
+{
+    if (SudokuItem* dragged = SudokuItem::instance.Get())
+        dragged->enterCell = &gameObject();
+}
+
+void SudokuCell::OnPointerExit(engine::PointerEventData&)
+{
+    if (SudokuItem* dragged = SudokuItem::instance.Get())
+        dragged->enterCell = nullptr;
+}
+
+void SudokuItem::Reset()
+{
+    // The cell's own record is left to the board, which empties its cells itself.
+    transform().localPosition = firstPos;
+    cell = nullptr;
+}
+
+void SudokuItem::OnBeginDrag(engine::PointerEventData&)
+{
+    instance = this;
+    piece.Begin(transform(), DragPiece::Restack::InPlace);
+    dragItem = &gameObject();
+}
+
+void SudokuItem::OnDrag(engine::PointerEventData& data) { DragPiece::Follow(transform(), data); }
+
+void SudokuItem::OnEndDrag(engine::PointerEventData&)
+{
+    // A target that is neither a tile nor a cell (or is this tile) counts as nothing.
+    engine::GameObject* target = enterCell.Get();
+    SudokuItem* other = target ? target->GetComponent<SudokuItem>() : nullptr;
+    SudokuCell* targetCell = target && !other ? target->GetComponent<SudokuCell>() : nullptr;
+    if (other && other != this)
+        DropOnTile(*other);
+    else if (targetCell)
+        DropOnCell(*targetCell);
+    else
+        piece.GoBack(transform(), DragPiece::Pose::Position);
+    dragItem = nullptr;
+    enterCell = nullptr;
+    piece.End(transform());
+    if (SudokuSystem* board = SudokuSystem::instance.Get())
+        board->CheckAnswer();
+}
+
+void SudokuItem::DropOnTile(SudokuItem& other)
+{
+    SudokuCell* mine = cell.Get();
+    SudokuCell* theirs = other.cell.Get();
+    cell = theirs;
+    other.cell = mine;
+    if (theirs)
+        theirs->item = this;
+    if (mine)
+        mine->item = &other;
+    transform().SetPosition(other.transform().position());
+    other.transform().SetPosition(piece.originPos);
+}
+
+void SudokuItem::DropOnCell(SudokuCell& target)
+{
+    if (SudokuCell* old = cell.Get())
+        old->item = nullptr;
+    transform().SetPosition(target.transform().position());
+    cell = &target;
+    target.item = this;
+}
+
+void SudokuItem::OnPointerEnter(engine::PointerEventData&)
+{
+    if (SudokuItem* dragged = instance.Get())
+        dragged->enterCell = &gameObject();
+}
+
+void SudokuItem::OnPointerExit(engine::PointerEventData&)
+{
+    if (SudokuItem* dragged = instance.Get())
+        dragged->enterCell = nullptr;
+}
+
+// ---- Sum squares -------------------------------------------------------------------------------
+
+int SudokuSum::CheckSum()
+{
+    int sum = 0;
+    for (const auto& c : sumCells)
+        if (SudokuItem* tile = c->item.Get())
+            sum += tile->n;
+    sumText->text = std::to_string(sum);
+    return sum;
+}
+
+void SudokuSum::SetCorrect(bool isCorrect)
+{
+    // A board shown for the first time is prepared before the lines under it are created, so a
+    // line takes its image at its first verdict if it has not been created yet.
+    if (!image)
+        image = GetComponent<engine::Image>();
+    SudokuSystem& board = *SudokuSystem::instance;
+    image->color = isCorrect ? board.colorRight : board.colorWrong;
+}
+
+void SudokuSystem::Awake()
+{
+    if (!firstTime)
+        for (const auto& tile : allSudokuItems)
+            tile->SetFirstStep();
+    firstTime = true;
+}
+
+void SudokuSystem::Prepare()
+{
+    instance = this;
+    for (const auto& tile : allSudokuItems)
+        tile->Reset();
+    for (const auto& line : allSudokuLine)
+        for (const auto& c : line->sumCells)
+            c->item = nullptr;
+    CheckAnswer();
+}
+
+void SudokuSystem::CheckAnswer()
+{
+    size_t right = 0;
+    for (const auto& line : allSudokuLine) {
+        bool matches = line->CheckSum() == answerN;
+        line->SetCorrect(matches);
+        right += matches ? 1 : 0;
+    }
+    // A later move that breaks a line recolours it; the result, once shown, stays.
+    if (right == allSudokuLine.size())
+        Lesson2_7_Sudoku::instance->canvasResult->SetActive(true);
+}
+
+void Lesson2_7_Sudoku::SetSudoku3()
+{
+    canvasMain->SetActive(false);
+    canvas3->SetActive(true);
+    canvas4->SetActive(false);
+}
+
+void Lesson2_7_Sudoku::SetSudoku4()
+{
+    canvasMain->SetActive(false);
+    canvas3->SetActive(false);
+    canvas4->SetActive(true);
+}
+
+void Lesson2_7_Sudoku::Prepare()
+{
+    canvasMain->SetActive(true);
+    canvasResult->SetActive(false);
+    canvas3->SetActive(false);
+    canvas4->SetActive(false);
+}
+
+// ---- The number-tile check ---------------------------------------------------------------------
+
+void Lesson2_9::Awake()
+{
+    instance = this;
+    if (!firstTime)
+        for (const auto& tile : items)
+            tile->SetFirstStep();
+    firstTime = true;
+}
+
+void Lesson2_9::Prepare()
+{
+    // Tiles stay where they are and keep their colours: a retry goes on from the last arrangement.
+    canvasMain->SetActive(true);
+    canvasResult->SetActive(false);
+}
+
+void Lesson2_9::CheckAnswer()
+{
+    bool complete = true;
+    size_t matching = 0;
+    for (size_t i = 0; i < answer.size(); ++i) {
+        SudokuItem* tile = activity::Slot(cells, i)->item.Get();
+        if (!tile) {
+            complete = false;
+            continue;
+        }
+        bool right = tile->n == answer[i];
+        tile->GetComponent<engine::Image>()->color = right ? colorRight : colorWrong;
+        matching += right ? 1 : 0;
+    }
+    if (!complete)
+        return;
+    activity::ShowResult({.panels = {.success = panelSuccess, .fail = panelFailed, .order = activity::PanelOrder::FailFirst},
+                          .canvas = canvasResult,
+                          .successLog = "Win",
+                          .failLog = "Failed"},
+                         matching == answer.size());
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+void SudokuCell::Describe(engine::TypeBuilder<SudokuCell>& t) { t.Field("item", &SudokuCell::item); }
+
+void SudokuItem::Describe(engine::TypeBuilder<SudokuItem>& t)
+{
+    t.Field("dragItem", &SudokuItem::dragItem)
+        .Field("enterCell", &SudokuItem::enterCell)
+        .Field("firstPos", &SudokuItem::firstPos)
+        .Field("cell", &SudokuItem::cell)
+        .Field("n", &SudokuItem::n)
+        .Property("originPos", [](const SudokuItem& s) { return s.piece.originPos; })
+        .Op("SetFirstStep", &SudokuItem::SetFirstStep)
+        .Op("Reset", &SudokuItem::Reset);
+}
+
+void SudokuSum::Describe(engine::TypeBuilder<SudokuSum>& t)
+{
+    t.Field("sumText", &SudokuSum::sumText).Field("sumCells", &SudokuSum::sumCells).Field("image", &SudokuSum::image);
+}
+
+void SudokuSystem::Describe(engine::TypeBuilder<SudokuSystem>& t)
+{
+    t.Field("colorRight", &SudokuSystem::colorRight)
+        .Field("colorWrong", &SudokuSystem::colorWrong)
+        .Field("answerN", &SudokuSystem::answerN)
+        .Field("allSudokuLine", &SudokuSystem::allSudokuLine)
+        .Field("allSudokuItems", &SudokuSystem::allSudokuItems)
+        .Field("firstTime", &SudokuSystem::firstTime)
+        .Op("Prepare", &SudokuSystem::Prepare)
+        .Op("CheckAnswer", &SudokuSystem::CheckAnswer);
+}
+
+void Lesson2_7_Sudoku::Describe(engine::TypeBuilder<Lesson2_7_Sudoku>& t)
+{
+    t.Field("canvasMain", &Lesson2_7_Sudoku::canvasMain)
+        .Field("canvasResult", &Lesson2_7_Sudoku::canvasResult)
+        .Field("canvas3", &Lesson2_7_Sudoku::canvas3)
+        .Field("canvas4", &Lesson2_7_Sudoku::canvas4)
+        .Op("SetSudoku3", &Lesson2_7_Sudoku::SetSudoku3)
+        .Op("SetSudoku4", &Lesson2_7_Sudoku::SetSudoku4)
+        .Op("Prepare", &Lesson2_7_Sudoku::Prepare);
+}
+
+void Lesson2_9::Describe(engine::TypeBuilder<Lesson2_9>& t)
+{
+    t.Field("canvasMain", &Lesson2_9::canvasMain)
+        .Field("canvasResult", &Lesson2_9::canvasResult)
+        .Field("panelSuccess", &Lesson2_9::panelSuccess)
+        .Field("panelFailed", &Lesson2_9::panelFailed)
+        .Field("colorRight", &Lesson2_9::colorRight)
+        .Field("colorWrong", &Lesson2_9::colorWrong)
+        .Field("cells", &Lesson2_9::cells)
+        .Field("answer", &Lesson2_9::answer)
+        .Field("items", &Lesson2_9::items)
+        .Field("firstTime", &Lesson2_9::firstTime)
+        .Op("Prepare", &Lesson2_9::Prepare)
+        .Op("CheckAnswer", &Lesson2_9::CheckAnswer);
+}
+
+VANTREL_CONTENT_COMPONENT(SudokuCell)
+VANTREL_CONTENT_COMPONENT(SudokuItem)
+VANTREL_CONTENT_COMPONENT(SudokuSum)
+VANTREL_CONTENT_COMPONENT(SudokuSystem)
+VANTREL_CONTENT_COMPONENT(Lesson2_7_Sudoku)
+VANTREL_CONTENT_COMPONENT(Lesson2_9)
+
+} // namespace vantrel

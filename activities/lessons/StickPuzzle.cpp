@@ -1,0 +1,161 @@
+#include "activities/lessons/StickPuzzle.hpp"
+#include "platform/bundle/policy.hpp"
+
+namespace vantrel {
+
+using engine::DragPiece;
+
+// ---- Cells and groups --------------------------------------------------------------------------
+
+void StickCell::OnPointerEnter(engine::PointerEventData&)
+{
+    if (StickItem* dragged = StickItem::instance.Get())
+        dragged->enterCell = &gameObject();
+}
+
+void StickCell::OnPointerExit(engine::PointerEventData&)
+{
+    if (StickItem* dragged = StickItem::instance.Get())
+        dragged->enterCell = nullptr;
+}
+
+void StickGroup::ClickAnim() { anim->SetTrigger("Action"); }
+
+void StickGroup::CheckAnswer()
+{
+    // The button, once shown, stays: taking a stick out of a finished group does not hide it.
+    if (CheckComplete())
+        btnAnimation->SetActive(true);
+}
+
+bool StickGroup::CheckComplete() const
+{
+    for (const auto& c : cells)
+        if (!c->item)
+            return false;
+    return true;
+}
+
+void Lesson2_6::CheckComplete()
+{
+    for (const auto& group : stickGroups)
+        group->CheckAnswer();
+}
+
+// ---- Sticks ------------------------------------------------------------------------------------
+
+void StickItem::Awake() { originParent = transform().parent(); }
+
+void StickItem::OnBeginDrag(engine::PointerEventData&)
+{
+    instance = this;
+    piece.Begin(transform(), DragPiece::Restack::UnderTray, originParent.Get());
+    dragItem = &gameObject();
+}
+
+void StickItem::OnDrag(engine::PointerEventData& data) { DragPiece::Follow(transform(), data); }
+
+void StickItem::OnEndDrag(engine::PointerEventData&)
+{
+    // A target that is neither a stick nor a cell (or is this stick) counts as nothing: the stick goes
+    // back rather than staying where the finger let it go.
+    engine::GameObject* target = enterCell.Get();
+    StickItem* other = target ? target->GetComponent<StickItem>() : nullptr;
+    StickCell* targetCell = target && !other ? target->GetComponent<StickCell>() : nullptr;
+    if (other && other != this)
+        DropOnStick(*other);
+    else if (targetCell)
+        DropOnCell(*targetCell);
+    else {
+        // It keeps its cell: a stick taken out of a cell and let go over nothing lies there again.
+        piece.GoBack(transform(), DragPiece::Pose::PositionAndRotation);
+        transform().SetParent(originParent.Get(), true);
+    }
+    dragItem = nullptr;
+    enterCell = nullptr;
+    piece.End(transform());
+    if (Lesson2_6* root = Lesson2_6::instance.Get())
+        root->CheckComplete();
+}
+
+void StickItem::DropOnStick(StickItem& other)
+{
+    StickCell* mine = cell.Get();
+    StickCell* theirs = other.cell.Get();
+    cell = theirs;
+    other.cell = mine;
+    if (theirs)
+        theirs->item = this;
+    if (mine)
+        mine->item = &other;
+    engine::Transform& there = other.transform();
+    engine::Vec3 position = there.position();
+    engine::Quat rotation = there.rotation();
+    if (theirs)
+        transform().SetParent(&theirs->transform(), true);
+    transform().SetPosition(position);
+    transform().SetRotation(rotation);
+    there.SetParent(piece.lastParent.Get(), true);
+    there.SetPosition(piece.originPos);
+    there.SetRotation(piece.originRot);
+}
+
+void StickItem::DropOnCell(StickCell& target)
+{
+    // The cell's record is overwritten even when it held another stick, which keeps its own link.
+    if (StickCell* old = cell.Get())
+        old->item = nullptr;
+    transform().SetParent(&target.transform(), true);
+    transform().SetPosition(target.transform().position());
+    transform().SetRotation(target.transform().rotation());
+    cell = &target;
+    target.item = this;
+}
+
+void StickItem::OnPointerEnter(engine::PointerEventData&)
+{
+    if (StickItem* dragged = instance.Get())
+        dragged->enterCell = &gameObject();
+}
+
+void StickItem::OnPointerExit(engine::PointerEventData&)
+{
+    if (StickItem* dragged = instance.Get())
+        dragged->enterCell = nullptr;
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+void StickCell::Describe(engine::TypeBuilder<StickCell>& t) { t.Field("item", &StickCell::item); }
+
+void StickGroup::Describe(engine::TypeBuilder<StickGroup>& t)
+{
+    t.Field("anim", &StickGroup::anim)
+        .Field("cells", &StickGroup::cells)
+        .Field("btnAnimation", &StickGroup::btnAnimation)
+        .Op("ClickAnim", &StickGroup::ClickAnim)
+        .Op("CheckAnswer", &StickGroup::CheckAnswer);
+}
+
+void Lesson2_6::Describe(engine::TypeBuilder<Lesson2_6>& t)
+{
+    t.Field("stickGroups", &Lesson2_6::stickGroups).Op("CheckComplete", &Lesson2_6::CheckComplete);
+}
+
+void StickItem::Describe(engine::TypeBuilder<StickItem>& t)
+{
+    t.Field("dragItem", &StickItem::dragItem)
+        .Field("enterCell", &StickItem::enterCell)
+        .Field("originParent", &StickItem::originParent)
+        .Field("cell", &StickItem::cell)
+        .Property("lastParent", [](const StickItem& s) { return s.piece.lastParent; })
+        .Property("originPos", [](const StickItem& s) { return s.piece.originPos; })
+        .Property("originRot", [](const StickItem& s) { return s.piece.originRot; });
+}
+
+VANTREL_CONTENT_COMPONENT(StickCell)
+VANTREL_CONTENT_COMPONENT(StickGroup)
+VANTREL_CONTENT_COMPONENT(Lesson2_6)
+VANTREL_CONTENT_COMPONENT(StickItem)
+
+} // namespace vantrel
