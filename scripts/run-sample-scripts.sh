@@ -40,6 +40,7 @@ check version-file test -f "$d2/persistent/M1.fun"
 check content-finish run --data "$d2" --script "$here/sample/demo-content-finish.vtl"
 check ar-screen run --data "$d2" --set bundle.slice=256 --script "$here/sample/demo-ar.vtl"
 check ar-pictures run --data "$d2" --script "$here/sample/demo-pictures.vtl"
+check clock run --data "$d2" --script "$here/sample/demo-clock.vtl"
 check ar-pictures-written test -f "$d2/pictures/ar-screenshot-preview.png"
 write_versions "$work" 2
 check content-update run --data "$d2" --script "$here/sample/demo-content-update.vtl"
