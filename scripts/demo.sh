@@ -59,6 +59,8 @@ pictures=()
 if "$bin/vantrel" --help | grep -q "expect gallery"; then
   echo "== 7. pictures of the AR screen =="
   run --script "$here/sample/demo-pictures.vtl"
+  # The clock: needles, hold buttons, the dial handle dragged round, the read-out, the S key.
+  run --script "$here/sample/demo-clock.vtl"
   mkdir -p "$here/build/demo-pictures"
   for p in "$data"/pictures/*.png; do
     cp "$p" "$here/build/demo-pictures/"

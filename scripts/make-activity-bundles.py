@@ -156,7 +156,10 @@ CLOCK_CENTRE = (0, 420)      # the face's centre, from the canvas centre: clear 
 NEEDLE_RADIUS = 220          # where the minute needle's volume and its 24 zones lie
 NEEDLE_ZONE = 38             # a zone's side: about 10 degrees of arc at that radius
 RING_RADIUS = 300            # where the handle's volume and the 480 dial zones lie
-RING_ZONE = 1                # a dial zone's side: about 0.2 degrees of arc
+RING_ZONE = 2                # a dial zone's side, and the handle's volume's: about 0.4 degrees of arc
+# A forward dial zone and its backward neighbour lie 0.5 degrees (2.6 pixels) apart, more than a zone
+# and the volume together, so the volume never touches both; a drag must move the handle less than
+# 0.75 degrees between two physics steps to meet every zone.
 KNOB_RADIUS = 350            # the handle's knob, outside the dial ring
 # The slider's top speed in degrees per frame. Between two physics steps the needle turns at most
 # two frames' worth (frames of 1/60 s, steps of 0.02 s), so a zone with the needle's volume must
@@ -249,10 +252,11 @@ def clock():
         {"type": "BoxCollider", "isTrigger": True, "center": tip(120), "size": [8, 8, 40]}],
         "children": [{"name": "Picture", "rect": rect(0, 65, 18, 130),
                       "components": [{"type": "Image", "color": [0.2, 0.2, 0.6, 1], "raycastTarget": False}]}]}
-    # The right half of the face: while the hour needle points into it, the right angle shows the
+    # The right half of the face (from 10 pixels right of the centre line, so that the hour needle
+    # at twelve stays out of it): while the hour needle points into it, the right angle shows the
     # other box.
-    player = {"name": "RightHalf", "tag": "Player", "rect": rect(CLOCK_CENTRE[0] + 100, CLOCK_CENTRE[1], 160, 300),
-              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [160, 300, 40]}]}
+    player = {"name": "RightHalf", "tag": "Player", "rect": rect(CLOCK_CENTRE[0] + 110, CLOCK_CENTRE[1], 200, 300),
+              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [200, 300, 40]}]}
     knob_degrees = 87  # the knob's direction at rest, counter-clockwise from the x axis
     knob = [round(KNOB_RADIUS * math.cos(math.radians(knob_degrees)), 3),
             round(KNOB_RADIUS * math.sin(math.radians(knob_degrees)), 3), 0]

@@ -40,6 +40,7 @@ check version-file test -f "$d2/persistent/M1.fun"
 check content-finish run --data "$d2" --script "$here/sample/demo-content-finish.vtl"
 check ar-screen run --data "$d2" --set bundle.slice=256 --script "$here/sample/demo-ar.vtl"
 check ar-pictures run --data "$d2" --script "$here/sample/demo-pictures.vtl"
+check clock run --data "$d2" --script "$here/sample/demo-clock.vtl"
 check ar-pictures-written test -f "$d2/pictures/ar-screenshot-preview.png"
 # Grade 1, volume 2: downloaded, then each lesson answered right and wrong on its marker.
 check volume2 run --data "$d2" --script "$here/sample/demo-volume2.vtl"

@@ -11,6 +11,11 @@ namespace vantrel {
 
 namespace {
 
+// The backward request reads as "RotateFollow.delete" to the runner and the tests; it is kept under its
+// member's name as well, the name every other static of the app goes by.
+[[maybe_unused]] const bool deleteMemberRegistered = engine::RegisterStatic(
+    "RotateFollow.delete_", [] { return engine::StaticText(RotateFollow::delete_); }, [] { RotateFollow::delete_ = false; });
+
 constexpr int kZones = 12;
 
 // The zone number of a tag "plus1".."plus12" (or "delete1".."delete12"), or 0 for any other tag.

@@ -8,6 +8,11 @@ namespace vantrel {
 
 namespace {
 
+// The backward request reads as "ScriptRotateneedleShort.delete" to the runner and the tests; it is kept under its
+// member's name as well, the name every other static of the app goes by.
+[[maybe_unused]] const bool deleteMemberRegistered = engine::RegisterStatic(
+    "ScriptRotateneedleShort.delete_", [] { return engine::StaticText(ScriptRotateneedleShort::delete_); }, [] { ScriptRotateneedleShort::delete_ = false; });
+
 constexpr const char* kPlayerTag = "Player";
 
 } // namespace

@@ -94,7 +94,9 @@ Quat Normalized(Quat q)
 Pose WorldPose(const Transform& transform, Vec3 localPoint)
 {
     Pose pose{localPoint, Quat::Identity(), Vec3::One()};
-    for (const Transform* t = &transform; t; t = t->parent()) {
+    // A transform placed on the screen stands in screen pixels whatever it lies under, so the walk
+    // ends there, as the transform's own world pose does.
+    for (const Transform* t = &transform; t; t = t->placedOnScreen() ? nullptr : t->parent()) {
         pose.position = t->localRotation * pose.position.Scaled(t->localScale) + t->localPosition;
         pose.rotation = t->localRotation * pose.rotation;
         pose.scale = t->localScale.Scaled(pose.scale);

@@ -384,3 +384,26 @@ TEST_F(SampleClockTest, the_sample_clock_arms_its_first_zones_and_the_dial_windo
     for (const auto& entry : app->log.entries)
         EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
 }
+
+TEST_F(SampleClockTest, dragging_the_knob_round_the_face_crosses_the_dial_zones_and_turns_the_minute_needle_on)
+{
+    OpenSampleClock();
+    // The face's centre is at pixel (540, 1380) and the knob 350 pixels from it, at twelve.
+    auto& input = app->engine->input();
+    input.QueueMouse(0, true, {558, 1730});
+    Frames(1);
+    // A quarter of a degree a frame: slow enough to meet every dial zone.
+    for (int step = 1; step <= 60; ++step) {
+        const float a = (87 - 0.25f * step) * std::numbers::pi_v<float> / 180;
+        input.QueueMouseMove({540 + 350 * std::cos(a), 1380 + 350 * std::sin(a)});
+        Frames(1);
+    }
+    Frames(1);
+    // The pointer last at 72 degrees from the x axis: a + 273, the same turn as -15.
+    EXPECT_NEAR(Wrapped(TurnOf(At("M1_1_Clock/Dial/Handle")->transform()) + 15), 0, 1e-2);
+    input.QueueMouse(0, false, {540 + 350 * std::cos(72 * std::numbers::pi_v<float> / 180),
+                                1380 + 350 * std::sin(72 * std::numbers::pi_v<float> / 180)});
+    Frames(1);
+    EXPECT_TRUE(RotateFollow::plus);
+    EXPECT_FALSE(RotateFollow::delete_);
+}

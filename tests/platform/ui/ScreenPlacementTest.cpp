@@ -131,3 +131,18 @@ TEST_F(ScreenPlacementTest, the_pointer_reaches_a_collider_on_screen_space_conte
         EXPECT_EQ(journal, c.pressed);
     }
 }
+
+TEST_F(ScreenPlacementTest, a_collider_on_a_screen_space_canvas_under_a_turned_model_is_reached_where_it_is_drawn)
+{
+    // Marker content: a model turned to lie flat on its marker, with its screen-space canvas inside.
+    engine.CreateGameObject("Camera")->AddComponent<Camera>();
+    Build(R"({"name": "Model", "transform": {"position": [3, -2, 40], "rotation": [-90, 0, 0], "scale": [2, 2, 2]},
+      "children": [{"name": "Canvas", "rect": {"sizeDelta": [100, 100]}, "components": [{"type": "Canvas"}],
+        "children": [{"name": "Handle", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [200, 300]},
+                      "components": [{"type": "BoxCollider", "center": [0, 100, 0], "size": [60, 60, 1]}]}]}]})");
+    FindByPath(engine.Roots(), "Model/Canvas/Handle")->AddComponent<Pressed>();
+    Press({200, 400});
+    EXPECT_EQ(journal, (std::vector<std::string>{"Handle"}));
+    Press({200, 300});
+    EXPECT_EQ(journal, (std::vector<std::string>{}));
+}
