@@ -29,7 +29,8 @@ def node(name, x=0, y=0, w=1080, h=1920, components=(), children=(), active=True
 
 
 def text(name, x, y, value, w=600, h=80, size=40):
-    return node(name, x, y, w, h, [{"type": "Text", "text": value, "fontSize": size, "color": [0.1, 0.1, 0.25, 1]}])
+    return node(name, x, y, w, h, [{"type": "Text", "text": value, "fontSize": size, "alignment": 4,
+                                     "color": [0.1, 0.1, 0.25, 1]}])
 
 
 def button(name, x, y, calls, caption, w=240, h=100, color=(0.85, 0.9, 1, 1), active=True):
