@@ -3,6 +3,7 @@
 // request of the hub's close, captures into the phone gallery (at most 33 thumbnails), the viewer
 // and the delete.
 #include "../ar/ArScene.hpp"
+#include "../support/ActivityFixture.hpp"
 
 #include "activities/lessons/PaintGM.hpp"
 #include "activities/lessons/PictureGallery.hpp"
@@ -525,4 +526,51 @@ TEST_F(PaintingTest, a_delete_never_removes_a_file_outside_the_temporary_cache)
     Press("/UI/Can1/Gallery");
     Press("/UI/Delete");
     EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST_F(PaintingTest, the_connect_button_adds_the_last_mark_to_a_line_that_then_never_closes)
+{
+    Load();
+    Paint().NewlineConnect();
+    EXPECT_TRUE(Lines().empty());
+    TapDot(1);
+    Paint().NewlineConnect();
+    TapDot(2);
+    TapDot(3);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].points.size(), 4u);
+    ExpectNear(lines[0].points[1], DotAt(1));
+    ExpectNear(lines[0].points[3], DotAt(3));
+    EXPECT_EQ(Paint().PL, 4);
+}
+
+namespace {
+
+using testing_support::scene::Component;
+using testing_support::scene::Object;
+
+class DrawLineScriptTest : public testing_support::ActivityTest {};
+
+} // namespace
+
+TEST_F(DrawLineScriptTest, a_pen_touching_a_zone_tagged_s1_or_s2_moves_to_that_scene_object)
+{
+    for (const char* tag : {"s1", "s2"}) {
+        SCOPED_TRACE(tag);
+        app.reset();
+        testing_support::ResetAppStatics();
+        Open(testing_support::scene::Objects({
+            Object("s1").Set("transform", {{"position", {10, 0, 0}}}),
+            Object("s2").Set("transform", {{"position", {20, 0, 0}}}),
+            Object("Zone").Set("tag", tag).With(Component("BoxCollider").Set("isTrigger", true).Set("size", {2, 2, 2})),
+            Object("Pen").Set("transform", {{"position", {0.5, 0, 0}}})
+                .With(Component("BoxCollider").Set("size", {0.2, 0.2, 0.2}))
+                .With(Component("DrawLineScript")),
+        }));
+        EXPECT_EQ(vantrel::DrawLineScript::s1.Get(), At("s1"));
+        Frames(3);
+        const engine::Vec3 expected = std::string(tag) == "s1" ? engine::Vec3{10, 0, 0} : engine::Vec3{20, 0, 0};
+        ExpectNear(At("Pen")->transform().position(), expected);
+    }
 }
