@@ -4,7 +4,9 @@
 #include "runner/Session.hpp"
 
 #include "platform/app/app.hpp"
+#include "platform/bundle/bundle.hpp"
 #include "platform/bundle/policy.hpp"
+#include "platform/media/video.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
@@ -38,6 +40,9 @@ usage:
               [--log-level info|warning|error] [--quiet]
   vantrel types [--bundle]   list the component types scene data may name, one a line
                              (--bundle: those a content bundle may hold)
+  vantrel check-bundle FILE  every check a content load makes, on each template of the bundle
+                             FILE, and each video player's file looked for in the VDO/ folder
+                             beside it; prints each problem (exit 1 when there is one)
   vantrel types TYPE         the type's fields with their value types, its read-only
                              properties, its operations and whether bundles may hold it
   vantrel --help
@@ -349,6 +354,14 @@ Result<void> PrepareDataRoot(const fs::path& root)
     return {};
 }
 
+size_t CountObjects(const GameObject& object)
+{
+    size_t count = 1;
+    for (const auto& child : object.children())
+        count += CountObjects(*child);
+    return count;
+}
+
 // `vantrel types`: every component type this executable carries, one a line (what scene and bundle
 // data may name in "type"); `--bundle` only those a content bundle may hold; a type's name prints
 // what data may set on it and what bindings may call.
@@ -414,6 +427,67 @@ int RunTypes(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
 }
 
+// `vantrel check-bundle FILE`: opens the bundle and loads every template it holds as a marker's
+// content manager would, with every check of a load (the archive's bounds, the manifest, the
+// allow-list of types, bindings and references), then looks for each video player's file in the
+// VDO/ folder beside the bundle, where the AR screen looks. Each problem is printed on a line of
+// its own; the status is 0 when there is none, 1 otherwise.
+int RunCheckBundle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2) {
+        err << "vantrel: check-bundle takes one bundle file\n";
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path file = fs::absolute(args[1], ec);
+    const fs::path scratch = fs::temp_directory_path() / ("vantrel-check-" + std::to_string(getpid()));
+    int problems = 0;
+    {
+        MemoryLogSink log;
+        EngineOptions options;
+        options.dataRoot = scratch;
+        Engine engine(options);
+        auto report = [&](size_t from) {
+            for (size_t i = from; i < log.entries.size(); ++i)
+                if (log.entries[i].level != LogLevel::Info) {
+                    out << "problem: " << log.entries[i].text << "\n";
+                    ++problems;
+                }
+        };
+        auto opening = AssetBundle::LoadFromFileAsync(file.string());
+        while (!opening->isDone())
+            (void)engine.Step();
+        report(0);
+        if (auto bundle = opening->assetBundle()) {
+            const fs::path videos = file.parent_path() / "VDO";
+            for (const std::string& name : bundle->GetAllAssetNames()) {
+                const size_t from = log.entries.size();
+                auto load = bundle->LoadAssetAsync(name);
+                while (!load->isDone())
+                    (void)engine.Step();
+                report(from);
+                GameObject* built = load->asset();
+                if (!built)
+                    continue;
+                size_t players = 0;
+                for (VideoPlayer* player : built->GetComponentsInChildren<VideoPlayer>(true)) {
+                    ++players;
+                    if (!fs::is_regular_file(videos / player->url, ec)) {
+                        out << "problem: template '" << name << "': " << player->gameObject().Path() << ": the video '"
+                            << player->url << "' is not in " << videos.string() << "\n";
+                        ++problems;
+                    }
+                }
+                out << "template '" << name << "': " << CountObjects(*built) << " objects, " << players
+                    << " video player(s)\n";
+            }
+        }
+    }
+    fs::remove_all(scratch, ec);
+    out << file.string() << ": " << (problems == 0 ? "no problems" : std::to_string(problems) + " problem(s)") << "\n";
+    return problems == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -424,6 +498,8 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     if (args[0] == "types")
         return RunTypes(args, out, err);
+    if (args[0] == "check-bundle")
+        return RunCheckBundle(args, out, err);
     if (args[0] != "run") {
         err << "vantrel: unknown command '" << args[0] << "' (see vantrel --help)\n";
         return 2;

@@ -102,7 +102,14 @@ void Session::Run(std::string_view line)
     if (words.empty())
         return;
     size_t nameWords = 0;
-    const Command* command = FindCommand(words, &nameWords);
+    const Command* command = nullptr;
+    try {
+        command = FindCommand(words, &nameWords);
+    } catch (ScriptFailure& unknownMember) {
+        if (const Command* nearest = NearestCommand(words))
+            unknownMember.message += "; did you mean " + std::string(nearest->name) + "? usage: " + std::string(nearest->usage);
+        throw;
+    }
     if (!command) {
         if (const Command* nearest = NearestCommand(words))
             Usage("unknown command '" + words[0] + "'; did you mean " + std::string(nearest->name) +

@@ -123,8 +123,7 @@ TEST_F(ForgivingRunnerTest, errors_name_what_was_meant_or_what_is_there)
         std::string message;
     } cases[] = {
         {"fram 2", 2, "-:1: unknown command 'fram'; did you mean frames? usage: frames N"},
-        {"expect txt Canvas/Quiz/Title Quiz", 2,
-         "-:1: unknown command 'expect'; did you mean expect text? usage: expect text PATH TEXT"},
+        {"expect txt Canvas/Quiz/Title Quiz", 2, "got 'txt'; did you mean expect text? usage: expect text PATH TEXT"},
         {"xyzzy", 2, "-:1: unknown command 'xyzzy' (vantrel --help lists the commands)"},
         {"frames 1 2", 2, "-:1: frames: expected N, got 2 arguments (usage: frames N)"},
         {"toggle Canvas/Quiz maybe", 2, "-:1: toggle: expected on or off, got 'maybe' (usage: toggle PATH on|off)"},
@@ -150,7 +149,7 @@ TEST_F(ForgivingRunnerTest, dump_components_shows_each_objects_components_below_
 {
     Outcome outcome = Run("dump --components\ndump --components Canvas/Quiz\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_NE(outcome.out.find("Probe\n  [SaysStandby] [Text disabled]\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("Probe \"hi\"\n  [SaysStandby] [Text disabled]\n"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("Canvas\n  [Canvas]\n  Quiz\n    Title \"Quiz\"\n      [Text]\n"), std::string::npos)
         << outcome.out;
     EXPECT_NE(outcome.out.find("Quiz\n  Title \"Quiz\"\n    [Text]\n"), std::string::npos) << outcome.out;
@@ -188,12 +187,11 @@ TEST_F(ForgivingRunnerTest, a_line_logged_in_a_row_is_printed_once_with_its_coun
 TEST_F(ForgivingRunnerTest, a_wait_stops_soon_after_the_load_it_waits_on_failed_with_that_failures_line)
 {
     const std::string missing = (data / "M1_1_Cube_Android.bundle3d").string();
-    TempProject loading;
-    loading.Scene("Main", R"([{"name": "Loader", "components": [{"type": "OpensBundle",
-        "bundle": "${MISSING}", "settleFrames": ${SETTLE}}]}])");
     auto run = [&](int settle, const std::string& wait) {
-        return RunScript(loading, data, "print time\n" + wait + "\nprint time\n",
-                         {"--set", "MISSING=" + missing, "--set", "SETTLE=" + std::to_string(settle), "--quiet"});
+        TempProject loading;
+        loading.Scene("Main", R"([{"name": "Loader", "components": [{"type": "OpensBundle", "bundle": ")" + missing +
+                                  R"(", "settleFrames": )" + std::to_string(settle) + "}]}]");
+        return RunScript(loading, data, "print time\n" + wait + "\nprint time\n", {"--quiet"});
     };
     Outcome failed = run(-1, "wait field Loader OpensBundle speed 9");
     EXPECT_EQ(failed.status, 1) << failed.out;
