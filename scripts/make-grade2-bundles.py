@@ -41,7 +41,7 @@ def canvas(name, children, active=True, order=0, backdrop=None):
     node = {"name": name, "rect": rect(0, 0, 1080, 1920), "components": [{"type": "Canvas", "sortingOrder": order}],
             "children": children}
     if backdrop:
-        node["children"] = [{"name": "Backdrop", "rect": rect(0, 0, 900, 1300),
+        node["children"] = [{"name": "Backdrop", "rect": rect(0, 0, 960, 1560),
                              "components": [{"type": "Image", "color": list(backdrop)}]}] + children
     if not active:
         node["active"] = False
@@ -143,7 +143,7 @@ def prism():
             {"name": "PanelSuccess", "active": False, "children": [text("Mark", 0, 100, "เก่งมาก", 600, 100, 56)]},
             {"name": "PanelFail", "active": False, "children": [text("Mark", 0, 100, "ลองใหม่อีกครั้ง", 600, 100, 56)]},
             op("Retry", -200, -300, "Retry", "เริ่มใหม่"), op("End", 200, -300, "End", "จบ")],
-            active=False, order=1, backdrop=(0.95, 0.95, 0.85, 1)),
+            active=False, order=1, backdrop=(0.12, 0.16, 0.26, 1)),
     ]})
 
 
@@ -187,7 +187,7 @@ def bmi():
             {"name": "Stems", "rect": rect(-300, 380, 200, 80)},
             {"name": "Leaves", "rect": rect(100, 380, 600, 80)},
             op("Back", -170, -650, "Prepare", "กลับ"), op("Clear", 170, -650, "DeleteData", "ล้างข้อมูล")],
-            active=False, backdrop=(0.95, 0.95, 0.85, 1)),
+            active=False, backdrop=(0.12, 0.16, 0.26, 1)),
     ]}, extra={"Cell": cell(), "Row": row})
 
 
@@ -223,7 +223,7 @@ def random_numbers():
             text("Heading", 0, 650, "ตัวเลขที่สุ่มได้", 800, 100, 56),
             {"name": "Numbers", "rect": rect(0, 300, 800, 600)},
             op("Back", -170, -650, "Prepare", "กลับ"), op("Clear", 170, -650, "DeleteData", "ล้างข้อมูล")],
-            active=False, backdrop=(0.95, 0.95, 0.85, 1)),
+            active=False, backdrop=(0.12, 0.16, 0.26, 1)),
     ]}, extra={"Cell": cell()})
 
 
@@ -273,7 +273,7 @@ def dice():
                          text("SumLabel", -150, -280, "รวม", 300, 90, 44), text("Sum", 150, -280, "0", 200, 90, 48),
                          op("Back", -170, -650, "Prepare", "ทอดต่อ"),
                          op("Clear", 170, -650, "DeleteData", "ล้างข้อมูล")],
-               active=False, backdrop=(0.95, 0.95, 0.85, 1)),
+               active=False, backdrop=(0.12, 0.16, 0.26, 1)),
     ]})
 
 

@@ -33,7 +33,8 @@ public:
     engine::Ref<engine::GameObject> table;
     engine::Ref<engine::GameObject> canvasInput;
     engine::Ref<engine::GameObject> canvasBMI;
-    // The number cell (with a text) and the leaf row, kept hidden in the content and copied.
+    // The number cell (with a text) and the leaf row that the table copies: templates of the
+    // content's bundle (`{"template": "Cell"}`), or objects the content keeps hidden.
     engine::Ref<engine::GameObject> numberCell;
     engine::Ref<engine::GameObject> leafRow;
     std::vector<BMI_Table> BMIs;

@@ -23,7 +23,8 @@ public:
     engine::Ref<engine::GameObject> canvasMain;
     engine::Ref<engine::GameObject> table;
     engine::Ref<engine::GameObject> canvasInput;
-    // The number cell (with a text), kept hidden in the content and copied.
+    // The number cell (with a text) that the table copies: a template of the content's bundle, or an
+    // object the content keeps hidden.
     engine::Ref<engine::GameObject> numberCell;
     std::vector<int> RandomNumber;
     engine::Ref<engine::Transform> posTon;

@@ -72,7 +72,8 @@ void DestroyAll(std::vector<engine::Ref<engine::GameObject>>& made)
 engine::GameObject* MakeCopy(const engine::Ref<engine::GameObject>& objectTemplate, engine::Transform& parent)
 {
     engine::GameObject* copy = engine::Engine::Current().Instantiate(*objectTemplate, &parent);
-    // The content keeps its templates hidden; what is made from them is shown.
+    // A template the content keeps among its own objects is hidden; what is made from it is shown.
+    // (A bundle's template is out of the world, and its copies are shown already.)
     copy->SetActive(true);
     return copy;
 }
