@@ -46,15 +46,20 @@ struct Dispatcher : btCollisionDispatcher {
 
 constexpr float kDegrees = 57.29577951308232f;
 
+// Boxes that reach into each other by no more than this only touch. A turned object's position
+// carries the rounding of its turn (a tile turned by a quarter lies a few millionths of a pixel off
+// the grid), which must not make a square that meets the next cell edge to edge count as over it.
+constexpr float kTouch = 0.01f;
+
 // Whether the two boxes' insides overlap.
 bool Overlapping(const btPersistentManifold& manifold)
 {
     const auto& a = BoxOf(manifold.getBody0()).state();
     const auto& b = BoxOf(manifold.getBody1()).state();
     if (a.upright && b.upright)
-        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kTouch && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kTouch;
     for (int i = 0; i < manifold.getNumContacts(); ++i)
-        if (manifold.getContactPoint(i).getDistance() < 0)
+        if (manifold.getContactPoint(i).getDistance() < -kTouch)
             return true;
     return false;
 }
