@@ -68,11 +68,19 @@ bool Overlapping(const btPersistentManifold& manifold)
 bool Sync(Collider2D& box)
 {
     auto& state = box.state();
-    const Transform& transform = box.transform();
-    Vec3 centre = transform.TransformPoint({box.offset.x, box.offset.y, 0});
-    Vec3 axis = transform.rotation() * Vec3{1, 0, 0};
+    // The box's centre, its x axis and its scale in one walk up the parents (the transform's own
+    // accessors would walk once for each).
+    Vec3 centre{box.offset.x, box.offset.y, 0};
+    Vec3 axis{1, 0, 0};
+    Vec3 scale{1, 1, 1};
+    for (const Transform* t = &box.transform(); t; t = t->parent()) {
+        centre = t->localRotation * centre.Scaled(t->localScale) + t->localPosition;
+        axis = t->localRotation * axis;
+        scale = t->localScale.Scaled(scale);
+        if (t->placedOnScreen())
+            break;
+    }
     float turn = std::atan2(axis.y, axis.x) * kDegrees;
-    Vec3 scale = transform.lossyScale();
     Vec2 size = box.extent();
     Vec2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
     Vec2 at{centre.x, centre.y};
@@ -204,7 +212,7 @@ void PhysicsWorld2D::SyncTransforms()
             bullet_->world.updateSingleAabb(&box->state().object);
 }
 
-void PhysicsWorld2D::DetectOnly() { bullet_->world.performDiscreteCollisionDetection(); }
+btCollisionWorld& PhysicsWorld2D::bullet() { return bullet_->world; }
 
 void PhysicsWorld2D::Collect()
 {

@@ -27,6 +27,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btCollisionWorld;
 
 namespace engine {
 
@@ -75,9 +76,8 @@ public:
 
     // One fixed step: the boxes follow their objects, then the contacts are reported.
     void Step(float seconds) override;
-    // Bullet's part of a step alone (collision detection over the boxes as they were last placed),
-    // for comparisons in benchmarks.
-    void DetectOnly();
+    // Bullet's own collision world of the boxes, for comparisons in benchmarks.
+    btCollisionWorld& bullet();
 
     // Brings Bullet's copy of every box up to date with its object.
     void SyncTransforms();
