@@ -15,6 +15,8 @@
 #   then the served version text changes and the next launch shows the update state;
 #   and on a data root of its own, the how-to screen opened from the menu: picture pages, swiped
 #   pages with their icons, the go button of the last page, the paired tables and the rope line;
+#   and on another, grade 2 volume 2 downloaded and its four board puzzles each failed once and
+#   solved by dragging, with a picture of each in build/demo-pictures/;
 #   last, the names of the pictures of step 7.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,6 +64,13 @@ write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
 echo "== the how-to screen: picture pages, swiped pages, the go button, paired tables, rope =="
 "$bin/vantrel" run --project "$here/sample" --data "$work/howto" "${sets[@]}" --script "$here/sample/demo-howto.vtl"
+echo "== the board puzzles of grade 2, volume 2: sticks, sum square, number tiles, rectangle =="
+"$bin/vantrel" run --project "$here/sample" --data "$work/puzzles" "${sets[@]}" --script "$here/sample/demo-puzzles.vtl"
+mkdir -p "$here/build/demo-pictures"
+for p in "$work"/puzzles/pictures/*.png; do
+  cp "$p" "$here/build/demo-pictures/"
+  pictures+=("$here/build/demo-pictures/$(basename "$p")")
+done
 if [ ${#pictures[@]} -gt 0 ]; then
   echo "== pictures of the AR screen, to open =="
   printf '%s\n' "${pictures[@]}"

@@ -44,5 +44,7 @@ check ar-pictures-written test -f "$d2/pictures/ar-screenshot-preview.png"
 write_versions "$work" 2
 check content-update run --data "$d2" --script "$here/sample/demo-content-update.vtl"
 check howto run --data "$work/d3" --script "$here/sample/demo-howto.vtl"
+check puzzles run --data "$work/d4" --script "$here/sample/demo-puzzles.vtl"
+check puzzle-pictures-written test -f "$work/d4/pictures/puzzle-rectangle.png"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
