@@ -24,6 +24,13 @@ constexpr int kGrid = 10;
 constexpr float kCell = 100;
 constexpr int kTiles = 15;
 
+std::string Named(const char* stem, int k)
+{
+    std::string name(stem);
+    name += std::to_string(k);
+    return name;
+}
+
 struct Board {
     Engine engine{EngineOptions{.frameTime = 0.02}};
     std::vector<Transform*> tiles;
@@ -39,7 +46,7 @@ struct Board {
         canvas->AddComponent<Canvas>();
         for (int r = 0; r < kGrid; ++r)
             for (int c = 0; c < kGrid; ++c) {
-                auto* cell = engine.CreateGameObject("R" + std::to_string(r) + "C" + std::to_string(c), &canvas->transform());
+                auto* cell = engine.CreateGameObject(Named("Cell", r * kGrid + c), &canvas->transform());
                 cell->tag = "BlockCell";
                 cell->transform().isRect = true;
                 cell->transform().sizeDelta = {kCell, kCell};
@@ -53,11 +60,11 @@ struct Board {
         auto* tray = engine.CreateGameObject("Tray", &canvas->transform());
         tray->transform().isRect = true;
         for (int t = 0; t < kTiles; ++t) {
-            auto* tile = engine.CreateGameObject("Tile" + std::to_string(t), &tray->transform());
+            auto* tile = engine.CreateGameObject(Named("Tile", t), &tray->transform());
             tile->transform().isRect = true;
             auto* group = tile->AddComponent<vantrel::BlockGroup>();
             for (int k = 0; k < 4; ++k) {
-                auto* square = engine.CreateGameObject("B" + std::to_string(k), &tile->transform());
+                auto* square = engine.CreateGameObject(Named("B", k), &tile->transform());
                 square->transform().isRect = true;
                 square->transform().sizeDelta = {kCell, kCell};
                 Vec2 offset{(k % 2) * kCell, -(k / 2) * kCell};

@@ -196,11 +196,12 @@ void Lesson2_8::CheckComplete()
                    !(c > 0 && s.j != square(r, c - 1).j) && !(c + 1 < columns && s.j != square(r, c + 1).j);
         }
     }
-    activity::ShowResult({.panels = {.success = panelSuccess, .fail = panelFailed, .order = activity::PanelOrder::FailFirst},
-                          .canvas = canvasResult,
-                          .successLog = "Win",
-                          .failLog = "Failed"},
-                         same);
+    activity::ResultScreen result;
+    result.panels = {panelSuccess, panelFailed, activity::PanelOrder::FailFirst};
+    result.canvas = canvasResult;
+    result.successLog = "Win";
+    result.failLog = "Failed";
+    activity::ShowResult(result, same);
 }
 
 // ---- Registration ------------------------------------------------------------------------------
