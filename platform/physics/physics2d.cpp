@@ -6,6 +6,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -290,11 +291,22 @@ void PhysicsWorld2D::Deliver(Kind kind, Collider2D& self, Collider2D& other)
     GameObject& object = self.gameObject();
     if (!object.activeInHierarchy() || object.destroyPending())
         return;
-    std::vector<Ref<Component>> components;
-    for (const auto& c : object.components())
-        components.emplace_back(c.get());
+    // A hook may add or destroy components: call the ones there now that are still alive. A step
+    // makes a few hundred of these calls, so the usual handful of components is kept on the stack.
+    constexpr size_t kInline = 8;
+    std::array<Ref<Component>, kInline> held;
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
+    for (const auto& c : object.components()) {
+        if (count < kInline)
+            held[count] = Ref<Component>(c.get());
+        else
+            more.emplace_back(c.get());
+        ++count;
+    }
     Ref<Collider2D> otherRef(&other);
-    for (const auto& ref : components) {
+    for (size_t k = 0; k < count; ++k) {
+        const Ref<Component>& ref = k < kInline ? held[k] : more[k - kInline];
         Component* c = ref.Get();
         if (!c || c->destroyPending() || !otherRef || !object.activeInHierarchy())
             continue;
