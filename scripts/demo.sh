@@ -23,6 +23,8 @@
 #   on a data root of its own, grade 2, volume 1 downloaded and its four activities played on their
 #   markers: the prism quiz answered right and wrong, heights and weights entered, the die thrown
 #   until its table opens, random numbers drawn, with a picture of each screen;
+#   on another, grade 2 volume 2 downloaded and its four board puzzles each failed once and
+#   solved by dragging, with a picture of each in build/demo-pictures/;
 #   last, the names of the pictures of step 7 and of those screens.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -97,6 +99,13 @@ for activity in prism bmi dice random; do
 done
 mkdir -p "$here/build/demo-pictures"
 for p in "$work/grade2"/pictures/*.png; do
+  cp "$p" "$here/build/demo-pictures/"
+  pictures+=("$here/build/demo-pictures/$(basename "$p")")
+done
+echo "== the board puzzles of grade 2, volume 2: sticks, sum square, number tiles, rectangle =="
+"$bin/vantrel" run --project "$here/sample" --data "$work/puzzles" "${sets[@]}" --script "$here/sample/demo-puzzles.vtl"
+mkdir -p "$here/build/demo-pictures"
+for p in "$work"/puzzles/pictures/*.png; do
   cp "$p" "$here/build/demo-pictures/"
   pictures+=("$here/build/demo-pictures/$(basename "$p")")
 done

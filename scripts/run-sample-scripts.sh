@@ -57,5 +57,7 @@ for activity in prism bmi dice random; do
   check "$activity" run --data "$d4" --script "$here/sample/demo-$activity.vtl"
 done
 check grade2-pictures-written test -f "$d4/pictures/dice-table.png"
+check puzzles run --data "$work/d5" --script "$here/sample/demo-puzzles.vtl"
+check puzzle-pictures-written test -f "$work/d5/pictures/puzzle-rectangle.png"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

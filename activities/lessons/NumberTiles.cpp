@@ -205,11 +205,12 @@ void Lesson2_9::CheckAnswer()
     }
     if (!complete)
         return;
-    activity::ShowResult({.panels = {.success = panelSuccess, .fail = panelFailed, .order = activity::PanelOrder::FailFirst},
-                          .canvas = canvasResult,
-                          .successLog = "Win",
-                          .failLog = "Failed"},
-                         matching == answer.size());
+    activity::ResultScreen result;
+    result.panels = {panelSuccess, panelFailed, activity::PanelOrder::FailFirst};
+    result.canvas = canvasResult;
+    result.successLog = "Win";
+    result.failLog = "Failed";
+    activity::ShowResult(result, matching == answer.size());
 }
 
 // ---- Registration ------------------------------------------------------------------------------

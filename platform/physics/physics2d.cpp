@@ -6,6 +6,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -46,15 +47,20 @@ struct Dispatcher : btCollisionDispatcher {
 
 constexpr float kDegrees = 57.29577951308232f;
 
+// Boxes that reach into each other by no more than this only touch. A turned object's position
+// carries the rounding of its turn (a tile turned by a quarter lies a few millionths of a pixel off
+// the grid), which must not make a square that meets the next cell edge to edge count as over it.
+constexpr float kTouch = 0.01f;
+
 // Whether the two boxes' insides overlap.
 bool Overlapping(const btPersistentManifold& manifold)
 {
     const auto& a = BoxOf(manifold.getBody0()).state();
     const auto& b = BoxOf(manifold.getBody1()).state();
     if (a.upright && b.upright)
-        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kTouch && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kTouch;
     for (int i = 0; i < manifold.getNumContacts(); ++i)
-        if (manifold.getContactPoint(i).getDistance() < 0)
+        if (manifold.getContactPoint(i).getDistance() < -kTouch)
             return true;
     return false;
 }
@@ -63,11 +69,19 @@ bool Overlapping(const btPersistentManifold& manifold)
 bool Sync(Collider2D& box)
 {
     auto& state = box.state();
-    const Transform& transform = box.transform();
-    Vec3 centre = transform.TransformPoint({box.offset.x, box.offset.y, 0});
-    Vec3 axis = transform.rotation() * Vec3{1, 0, 0};
+    // The box's centre, its x axis and its scale in one walk up the parents (the transform's own
+    // accessors would walk once for each).
+    Vec3 centre{box.offset.x, box.offset.y, 0};
+    Vec3 axis{1, 0, 0};
+    Vec3 scale{1, 1, 1};
+    for (const Transform* t = &box.transform(); t; t = t->parent()) {
+        centre = t->localRotation * centre.Scaled(t->localScale) + t->localPosition;
+        axis = t->localRotation * axis;
+        scale = t->localScale.Scaled(scale);
+        if (t->placedOnScreen())
+            break;
+    }
     float turn = std::atan2(axis.y, axis.x) * kDegrees;
-    Vec3 scale = transform.lossyScale();
     Vec2 size = box.extent();
     Vec2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
     Vec2 at{centre.x, centre.y};
@@ -199,7 +213,7 @@ void PhysicsWorld2D::SyncTransforms()
             bullet_->world.updateSingleAabb(&box->state().object);
 }
 
-void PhysicsWorld2D::DetectOnly() { bullet_->world.performDiscreteCollisionDetection(); }
+btCollisionWorld& PhysicsWorld2D::bullet() { return bullet_->world; }
 
 void PhysicsWorld2D::Collect()
 {
@@ -277,11 +291,22 @@ void PhysicsWorld2D::Deliver(Kind kind, Collider2D& self, Collider2D& other)
     GameObject& object = self.gameObject();
     if (!object.activeInHierarchy() || object.destroyPending())
         return;
-    std::vector<Ref<Component>> components;
-    for (const auto& c : object.components())
-        components.emplace_back(c.get());
+    // A hook may add or destroy components: call the ones there now that are still alive. A step
+    // makes a few hundred of these calls, so the usual handful of components is kept on the stack.
+    constexpr size_t kInline = 8;
+    std::array<Ref<Component>, kInline> held;
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
+    for (const auto& c : object.components()) {
+        if (count < kInline)
+            held[count] = Ref<Component>(c.get());
+        else
+            more.emplace_back(c.get());
+        ++count;
+    }
     Ref<Collider2D> otherRef(&other);
-    for (const auto& ref : components) {
+    for (size_t k = 0; k < count; ++k) {
+        const Ref<Component>& ref = k < kInline ? held[k] : more[k - kInline];
         Component* c = ref.Get();
         if (!c || c->destroyPending() || !otherRef || !object.activeInHierarchy())
             continue;

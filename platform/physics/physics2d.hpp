@@ -9,7 +9,8 @@
 // The 2D world is a contacts pass of the physics world, added after the 3D triggers, so each fixed
 // step reports the 3D contacts first and then the 2D ones. Its contacts follow the 3D rules
 // (triggers.hpp): two boxes that take part (enabled, on active objects), on different objects, at
-// least one of them a trigger, whose insides overlap; boxes that only share an edge do not touch.
+// least one of them a trigger, whose insides overlap; boxes that only share an edge (to a hundredth of a pixel, the rounding
+// of a turn) do not touch.
 // Each step reports exits (pairs that stopped overlapping, or one of whose boxes stopped taking part),
 // then enters, then stays (every overlapping pair, a newly entered one too), each group in creation
 // order, through `OnTriggerEnter2D`, `OnTriggerStay2D` and `OnTriggerExit2D` on every component of
@@ -26,6 +27,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btCollisionWorld;
 
 namespace engine {
 
@@ -74,9 +76,8 @@ public:
 
     // One fixed step: the boxes follow their objects, then the contacts are reported.
     void Step(float seconds) override;
-    // Bullet's part of a step alone (collision detection over the boxes as they were last placed),
-    // for comparisons in benchmarks.
-    void DetectOnly();
+    // Bullet's own collision world of the boxes, for comparisons in benchmarks.
+    btCollisionWorld& bullet();
 
     // Brings Bullet's copy of every box up to date with its object.
     void SyncTransforms();

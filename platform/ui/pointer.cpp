@@ -45,7 +45,6 @@ bool LetsRaysThrough(const GameObject& object)
     return group && group->enabled() && !group->blocksRaycasts;
 }
 
-
 // The objects of a canvas in drawing order with whether rays reach them, skipping inactive ones.
 void CollectDrawn(GameObject& object, bool raysPass, std::vector<std::pair<GameObject*, bool>>& out)
 {

@@ -86,6 +86,8 @@ TEST_F(Physics2DTest, boxes_that_only_share_an_edge_or_a_corner_do_not_touch)
         {{601, 500}, 0, false, "a pixel apart"},
         {{500, 500}, 0, true, "one on the other"},
         {{575, 500}, 90, true, "a turned box over the edge"},
+        {{600.00003f, 500}, -90, false, "a turned box meeting the edge but for the turn's rounding"},
+        {{599.99997f, 500}, -90, false, "a turned box reaching over the edge by the turn's rounding"},
     };
     for (const auto& c : cases) {
         square->transform().localPosition = {c.at.x, c.at.y, 0};

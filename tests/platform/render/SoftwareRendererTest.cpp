@@ -238,6 +238,24 @@ TEST(SoftwareRenderer, an_image_shows_its_sprite_the_right_way_up_tinted_by_its_
     EXPECT_EQ(ScreenPixel(engine, 5, 95), kRed);
 }
 
+TEST(SoftwareRenderer, an_image_turned_by_a_quarter_is_drawn_turned_sprite_and_all)
+{
+    Engine engine(SmallScreen());
+    auto sprite = std::make_shared<Texture2D>(2, 2, Color{1, 1, 1, 1});
+    sprite->SetPixel(0, 0, {1, 0, 0, 1}); // bottom-left
+    sprite->SetPixel(1, 1, {0, 0, 1, 1}); // top-right
+    // 80 wide and 40 high about (50, 50), turned anticlockwise: it stands 40 wide and 80 high, its
+    // bottom-left corner now at the bottom right.
+    auto* image = MakeGraphic(engine, MakeCanvas(engine, "C"), {10, 30, 80, 40}, {1, 1, 1, 1});
+    image->sprite = sprite;
+    image->transform().localRotation = Quat::Euler({0, 0, 90});
+    ASSERT_TRUE(engine.Step().ok());
+    EXPECT_EQ(ScreenPixel(engine, 65, 15), kRed);
+    EXPECT_EQ(ScreenPixel(engine, 35, 85), kBlue);
+    EXPECT_EQ(ScreenPixel(engine, 65, 85), (Rgb{255, 255, 255}));
+    EXPECT_EQ(ScreenPixel(engine, 20, 50), kBlack) << "the turned image is 40 wide";
+}
+
 // ---- Cameras and meshes ------------------------------------------------------------------------
 
 TEST(SoftwareRenderer, a_cube_in_front_of_a_camera_shows_in_its_material_colour_and_nearer_faces_hide_farther_ones)
