@@ -31,16 +31,17 @@ constexpr int kWaitSeconds = 20;
 constexpr int kFramesAfterFailure = 30;
 
 // The first line from entry `from` on saying that a load failed: a bundle that could not be opened
-// or a template that could not be built, or a download that ended with an error.
-const LogEntry* LoadFailureSince(const Session& session, size_t from)
+// or a template that could not be built, or a download that ended with an error. `from` moves on
+// past the lines looked at, so that a long wait reads each line once.
+std::optional<std::string> LoadFailureSince(const Session& session, size_t& from)
 {
-    for (size_t i = from; i < session.log.entries.size(); ++i) {
-        const LogEntry& entry = session.log.entries[i];
+    for (; from < session.log.entries.size(); ++from) {
+        const LogEntry& entry = session.log.entries[from];
         if ((entry.level == LogLevel::Error && entry.text.starts_with("AssetBundle '")) ||
             entry.text.starts_with("Error : "))
-            return &entry;
+            return entry.text;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 enum class OnFailedLoad { Wait, Stop };
@@ -53,18 +54,17 @@ void WaitUntil(Session& session, const std::string& what, Done done,
                const std::function<std::string()>& seen = nullptr, OnFailedLoad onFailedLoad = OnFailedLoad::Wait)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
-    const size_t from = session.log.entries.size();
-    int framesLeft = -1;
+    size_t looked = session.log.entries.size();
+    std::optional<std::string> failed;
+    int framesLeft = kFramesAfterFailure;
     for (;;) {
         if (done())
             return;
         if (onFailedLoad == OnFailedLoad::Stop) {
-            const LogEntry* failed = LoadFailureSince(session, from);
-            if (failed && framesLeft < 0)
-                framesLeft = kFramesAfterFailure;
+            if (!failed)
+                failed = LoadFailureSince(session, looked);
             if (failed && framesLeft-- == 0)
-                Fail("stopped waiting for " + what + ": a load failed: \"" + failed->text + "\"" +
-                     (seen ? "; " + seen() : ""));
+                Fail("stopped waiting for " + what + ": a load failed: \"" + *failed + "\"" + (seen ? "; " + seen() : ""));
         }
         if (std::chrono::steady_clock::now() > deadline || session.engine.quitRequested())
             Fail("waited " + std::to_string(kWaitSeconds) + " s for " + what + (seen ? "; " + seen() : ""));

@@ -75,3 +75,14 @@ TEST_F(CheckBundleTest, a_sound_bundle_passes_and_each_problem_is_printed_with_i
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.out.find("Nope_Android.bundle3d': no such file"), std::string::npos) << missing.out;
 }
+
+// The walkthrough's example content passes the check as it is served, its video found in VDO/.
+TEST_F(CheckBundleTest, the_samples_cube_passes_with_its_video_found)
+{
+    const fs::path cube = fs::path(VANTREL_SOURCE_DIR) / "sample/content/Math_M1/AR_M1_1/M1_1_Cube/M1_1_Cube_Android.bundle3d";
+    Checked checked = Check(cube);
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("template 'M1_1_Cube': "), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find(" 1 video player(s)"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("no problems"), std::string::npos) << checked.out;
+}

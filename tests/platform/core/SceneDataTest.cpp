@@ -61,7 +61,8 @@ TEST_F(SceneDataTest, bad_scene_data_is_reported_with_the_file_and_the_object_pa
         const char* data;
         const char* message;
     } cases[] = {
-        {R"({"objects": [{"name": "A", )", "scenes/Bad.json: not valid JSON"},
+        // The text ends at column 27, so the parser stops just past it.
+        {R"({"objects": [{"name": "A", )", "scenes/Bad.json: not valid JSON at line 1, column 28"},
         {R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}])",
          "scenes/Bad.json: A/B: unknown component type 'Nope'"},
         {R"([{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}])",
