@@ -3,6 +3,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/physics/bullet_state.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/physics/rigid_body.hpp"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -13,6 +14,17 @@ namespace engine {
 namespace {
 
 Collider& ColliderOf(const btCollisionObject* object) { return *static_cast<Collider*>(object->getUserPointer()); }
+
+// A rigid body stands in Bullet's world as an object of its own, which is no collider: its user
+// pointer is the body.
+bool IsBody(const btCollisionObject* object) { return btRigidBody::upcast(object) != nullptr; }
+
+const GameObject& ObjectOf(const btCollisionObject* object)
+{
+    if (IsBody(object))
+        return static_cast<const Rigidbody*>(object->getUserPointer())->gameObject();
+    return ColliderOf(object).gameObject();
+}
 
 // A manifold holds points up to Bullet's breaking distance; only a point inside both volumes is a
 // touch.
@@ -32,7 +44,7 @@ bool MayTouch(const btCollisionObject& a, const btCollisionObject& b)
     // Solid colliders meet only when bodies move them, which this world does not do yet.
     if (!trigger && a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject())
         return false;
-    return &ColliderOf(&a).gameObject() != &ColliderOf(&b).gameObject();
+    return &ObjectOf(&a) != &ObjectOf(&b);
 }
 
 bool TriggerContacts::AnyTrigger() const
@@ -51,8 +63,9 @@ void TriggerContacts::Collect()
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = manifold.getBody0();
         const btCollisionObject* b = manifold.getBody1();
-        // A pair that stopped qualifying (a trigger made solid) keeps its old manifold: skip it.
-        if (!Overlapping(manifold) || !MayTouch(*a, *b))
+        // A pair that stopped qualifying (a trigger made solid) keeps its old manifold: skip it. A
+        // body's touches (a die on its floor) are the solver's contacts, never trigger contacts.
+        if (IsBody(a) || IsBody(b) || !Overlapping(manifold) || !MayTouch(*a, *b))
             continue;
         Collider* first = &ColliderOf(a);
         Collider* second = &ColliderOf(b);

@@ -3,12 +3,14 @@
 #include "platform/physics/rigid_body.hpp"
 
 #include "platform/core/engine.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +200,38 @@ TEST_F(RigidBodyTest, a_disabled_or_destroyed_body_leaves_the_step)
     Steps(2);
     Body({0, 0, 0}, true);
     Steps(2);
+}
+
+// Writes down the object of every collider its object hears of in trigger reports.
+class TriggerReportCounter : public Component {
+public:
+    static void Describe(TypeBuilder<TriggerReportCounter>&) {}
+    std::vector<std::string> heard;
+    void OnTriggerEnter(Collider& other) override { heard.push_back(other.gameObject().name); }
+    void OnTriggerStay(Collider& other) override { heard.push_back(other.gameObject().name); }
+    void OnTriggerExit(Collider& other) override { heard.push_back(other.gameObject().name); }
+};
+VANTREL_COMPONENT(TriggerReportCounter)
+
+TEST_F(RigidBodyTest, a_body_resting_on_the_floor_is_no_trigger_contact_of_the_floor_or_of_itself)
+{
+    // The die's shape: a solid body carrying a thin trigger on its underside, so that the step's
+    // trigger contacts run while the body touches the floor. The body's touch of the floor is the
+    // solver's; neither side hears of the other as a trigger contact.
+    Floor();
+    auto* floor = engine->Find("Floor")->AddComponent<TriggerReportCounter>();
+    Rigidbody* body = Body({0, 1, 0}, true);
+    auto* self = body->gameObject().AddComponent<TriggerReportCounter>();
+    auto* face = engine->CreateGameObject("Face");
+    face->transform().SetParent(&body->transform(), false);
+    face->transform().localPosition = {0, -0.51f, 0};
+    auto* trigger = face->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {0.9f, 0.02f, 0.9f};
+    Steps(150);
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.02f) << "the body rests on the floor";
+    EXPECT_EQ(std::count(floor->heard.begin(), floor->heard.end(), "Body"), 0);
+    EXPECT_EQ(std::count(self->heard.begin(), self->heard.end(), "Floor"), 0);
 }
 
 } // namespace
