@@ -1,11 +1,11 @@
 #include "app/SoundManager.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 namespace vantrel {
 
-void SoundManager::Describe(engine::TypeBuilder<SoundManager>& t) { t.Field("soundObject", &SoundManager::soundObject); }
+void SoundManager::Describe(engine::TypeBuilder<SoundManager>& t) { t.Field(VANTREL_MEMBER(SoundManager, soundObject)); }
 
 void SoundManager::Awake()
 {

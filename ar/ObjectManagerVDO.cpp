@@ -6,7 +6,7 @@
 #include "media/ChangeSound.hpp"
 #include "platform/app/app.hpp"
 #include "platform/bundle/bundle.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/render/layers.hpp"
 #include "platform/tracking/tracking.hpp"
@@ -53,34 +53,34 @@ void SetTracking(GameObject& marker, bool on)
 
 void ObjectManagerVDO::Describe(TypeBuilder<ObjectManagerVDO>& t)
 {
-    t.Field("ar_id", &ObjectManagerVDO::ar_id)
-        .Field("assetName", &ObjectManagerVDO::assetName)
-        .Field("content", &ObjectManagerVDO::content)
-        .Field("vdoManager", &ObjectManagerVDO::vdoManager)
-        .Field("modelPos", &ObjectManagerVDO::modelPos)
-        .Field("camPos", &ObjectManagerVDO::camPos)
-        .Field("onMarker", &ObjectManagerVDO::onMarker)
-        .Field("isVdoContent", &ObjectManagerVDO::isVdoContent)
-        .Field("isLockReady", &ObjectManagerVDO::isLockReady)
-        .Field("scanNow", &ObjectManagerVDO::scanNow)
-        .Field("isVDO", &ObjectManagerVDO::isVDO)
-        .Field("forceLock", &ObjectManagerVDO::forceLock)
-        .Field("isAdjustUI", &ObjectManagerVDO::isAdjustUI)
-        .Field("isNotContentLock", &ObjectManagerVDO::isNotContentLock)
-        .Field("isHasContent", &ObjectManagerVDO::isHasContent)
-        .Field("canvasLoad", &ObjectManagerVDO::canvasLoad)
-        .Field("loadingText", &ObjectManagerVDO::loadingText)
-        .Field("loadStatus", &ObjectManagerVDO::loadStatus)
-        .Field("loadProgress", &ObjectManagerVDO::loadProgress)
-        .Field("loadPercent", &ObjectManagerVDO::loadPercent)
-        .Field("sumProgress", &ObjectManagerVDO::sumProgress)
-        .Field("localFile", &ObjectManagerVDO::localFile)
-        .Op("FoundObj", &ObjectManagerVDO::FoundObj)
-        .Op("LostObj", &ObjectManagerVDO::LostObj)
-        .Op("ClearLock", &ObjectManagerVDO::ClearLock)
-        .Op("LockingNow", &ObjectManagerVDO::LockingNow)
-        .Op("ClearLockingNow", &ObjectManagerVDO::ClearLockingNow)
-        .Op("ResetModel", &ObjectManagerVDO::ResetModel);
+    t.Field(VANTREL_MEMBER(ObjectManagerVDO, ar_id))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, assetName))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, content))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, vdoManager))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, modelPos))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, camPos))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, onMarker))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, isVdoContent))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, isLockReady))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, scanNow))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, isVDO))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, forceLock))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, isAdjustUI))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, isNotContentLock))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, isHasContent))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, canvasLoad))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, loadingText))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, loadStatus))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, loadProgress))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, loadPercent))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, sumProgress))
+        .Field(VANTREL_MEMBER(ObjectManagerVDO, localFile))
+        .Op(VANTREL_MEMBER(ObjectManagerVDO, FoundObj))
+        .Op(VANTREL_MEMBER(ObjectManagerVDO, LostObj))
+        .Op(VANTREL_MEMBER(ObjectManagerVDO, ClearLock))
+        .Op(VANTREL_MEMBER(ObjectManagerVDO, LockingNow))
+        .Op(VANTREL_MEMBER(ObjectManagerVDO, ClearLockingNow))
+        .Op(VANTREL_MEMBER(ObjectManagerVDO, ResetModel));
 }
 
 VANTREL_COMPONENT(ObjectManagerVDO)

@@ -4,7 +4,7 @@
 // each step, the pose written back to the transforms, the game's rest test with its velocity log
 // lines and the face reader's probe.
 #include "activities/lessons/Lesson2_3_Dice.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/physics.hpp"

@@ -5,7 +5,7 @@
 // frame's other phases) side by side with the 2D world's own step: Bullet's collision pass over the
 // same boxes, given the same poses straight.
 #include "activities/lessons/AlgebraTiles.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/ui/ui.hpp"
 

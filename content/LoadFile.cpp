@@ -8,7 +8,7 @@
 #include "platform/formats/files.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/net/net.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include <algorithm>
@@ -112,41 +112,41 @@ std::shared_ptr<WebRequest> StartDownload(const std::string& url, const std::str
 
 void FileDownload::Describe(RecordBuilder<FileDownload>& t)
 {
-    t.Field("contentName", &FileDownload::contentName)
-        .Field("vdo", &FileDownload::vdo)
-        .Field("contentFilename", &FileDownload::contentFilename)
-        .Field("urlContent", &FileDownload::urlContent)
-        .Field("urlVDO", &FileDownload::urlVDO)
-        .Field("localFileFolder", &FileDownload::localFileFolder)
-        .Field("localVdoFolder", &FileDownload::localVdoFolder)
-        .Field("numberOfFiles", &FileDownload::numberOfFiles);
+    t.Field(VANTREL_MEMBER(FileDownload, contentName))
+        .Field(VANTREL_MEMBER(FileDownload, vdo))
+        .Field(VANTREL_MEMBER(FileDownload, contentFilename))
+        .Field(VANTREL_MEMBER(FileDownload, urlContent))
+        .Field(VANTREL_MEMBER(FileDownload, urlVDO))
+        .Field(VANTREL_MEMBER(FileDownload, localFileFolder))
+        .Field(VANTREL_MEMBER(FileDownload, localVdoFolder))
+        .Field(VANTREL_MEMBER(FileDownload, numberOfFiles));
 }
 
 void LoadFile::Describe(TypeBuilder<LoadFile>& t)
 {
-    t.Field("urlPath", &LoadFile::urlPath)
-        .Field("subjectPath", &LoadFile::subjectPath)
-        .Field("folderPath", &LoadFile::folderPath)
-        .Field("listFileDownload", &LoadFile::listFileDownload)
-        .Field("folderName", &LoadFile::folderName)
-        .Field("btnDownload", &LoadFile::btnDownload)
-        .Field("btnUpdate", &LoadFile::btnUpdate)
-        .Field("btnPlayAR", &LoadFile::btnPlayAR)
-        .Field("btnDelete", &LoadFile::btnDelete)
-        .Field("progressDownloadText", &LoadFile::progressDownloadText)
-        .Field("progressUpdateText", &LoadFile::progressUpdateText)
-        .Field("loadbar", &LoadFile::loadbar)
-        .Field("localPath", &LoadFile::localPath)
-        .Field("sceneAR", &LoadFile::sceneAR)
-        .Field("isReady", &LoadFile::isReady)
-        .Op("OnClick", &LoadFile::OnClick)
-        .Op("OnPlayAR", &LoadFile::OnPlayAR)
-        .Op("ClearContent", &LoadFile::ClearContent)
-        .Op("CheckReady", &LoadFile::CheckReady)
-        .Op("LoadStandby", &LoadFile::LoadStandby)
-        .Op("LoadUpdate", &LoadFile::LoadUpdate)
-        .Op("LoadFinish", &LoadFile::LoadFinish)
-        .Op("LoadError", &LoadFile::LoadError);
+    t.Field(VANTREL_MEMBER(LoadFile, urlPath))
+        .Field(VANTREL_MEMBER(LoadFile, subjectPath))
+        .Field(VANTREL_MEMBER(LoadFile, folderPath))
+        .Field(VANTREL_MEMBER(LoadFile, listFileDownload))
+        .Field(VANTREL_MEMBER(LoadFile, folderName))
+        .Field(VANTREL_MEMBER(LoadFile, btnDownload))
+        .Field(VANTREL_MEMBER(LoadFile, btnUpdate))
+        .Field(VANTREL_MEMBER(LoadFile, btnPlayAR))
+        .Field(VANTREL_MEMBER(LoadFile, btnDelete))
+        .Field(VANTREL_MEMBER(LoadFile, progressDownloadText))
+        .Field(VANTREL_MEMBER(LoadFile, progressUpdateText))
+        .Field(VANTREL_MEMBER(LoadFile, loadbar))
+        .Field(VANTREL_MEMBER(LoadFile, localPath))
+        .Field(VANTREL_MEMBER(LoadFile, sceneAR))
+        .Field(VANTREL_MEMBER(LoadFile, isReady))
+        .Op(VANTREL_MEMBER(LoadFile, OnClick))
+        .Op(VANTREL_MEMBER(LoadFile, OnPlayAR))
+        .Op(VANTREL_MEMBER(LoadFile, ClearContent))
+        .Op(VANTREL_MEMBER(LoadFile, CheckReady))
+        .Op(VANTREL_MEMBER(LoadFile, LoadStandby))
+        .Op(VANTREL_MEMBER(LoadFile, LoadUpdate))
+        .Op(VANTREL_MEMBER(LoadFile, LoadFinish))
+        .Op(VANTREL_MEMBER(LoadFile, LoadError));
 }
 
 bool LoadFile::ContentRootIsSafe() const

@@ -7,7 +7,7 @@
 #include "platform/bundle/bundle.hpp"
 #include "platform/bundle/policy.hpp"
 #include "platform/media/video.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"

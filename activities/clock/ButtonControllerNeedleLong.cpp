@@ -18,9 +18,9 @@ void ButtonControllerNeedleLong::NoDrag()
 
 void ButtonControllerNeedleLong::Describe(engine::TypeBuilder<ButtonControllerNeedleLong>& t)
 {
-    t.Op("BtnUp", &ButtonControllerNeedleLong::BtnUp)
-        .Op("BtnDown", &ButtonControllerNeedleLong::BtnDown)
-        .Op("NoDrag", &ButtonControllerNeedleLong::NoDrag);
+    t.Op(VANTREL_MEMBER(ButtonControllerNeedleLong, BtnUp))
+        .Op(VANTREL_MEMBER(ButtonControllerNeedleLong, BtnDown))
+        .Op(VANTREL_MEMBER(ButtonControllerNeedleLong, NoDrag));
 }
 
 VANTREL_CONTENT_COMPONENT(ButtonControllerNeedleLong)

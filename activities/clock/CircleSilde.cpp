@@ -52,10 +52,10 @@ void CircleSilde::resetCircle()
 
 void CircleSilde::Describe(engine::TypeBuilder<CircleSilde>& t)
 {
-    t.Field("handle", &CircleSilde::handle)
-        .Field("ScriptCheckDegree", &CircleSilde::ScriptCheckDegree)
-        .Field("BoxSound", &CircleSilde::BoxSound)
-        .Op("resetCircle", &CircleSilde::resetCircle);
+    t.Field(VANTREL_MEMBER(CircleSilde, handle))
+        .Field(VANTREL_MEMBER(CircleSilde, ScriptCheckDegree))
+        .Field(VANTREL_MEMBER(CircleSilde, BoxSound))
+        .Op(VANTREL_MEMBER(CircleSilde, resetCircle));
 }
 
 VANTREL_CONTENT_COMPONENT(CircleSilde)

@@ -91,14 +91,14 @@ void RotateFollow::OnTriggerEnter(engine::Collider& other)
 
 void RotateFollow::Describe(engine::TypeBuilder<RotateFollow>& t)
 {
-    t.Field("plusCol", &RotateFollow::plusCol)
-        .Field("deleteCol", &RotateFollow::deleteCol)
-        .Field("SpeedNeedleLong", &RotateFollow::SpeedNeedleLong)
-        .Field("SliderSpeed", &RotateFollow::SliderSpeed)
-        .Op("plusTime", &RotateFollow::plusTime)
-        .Op("DeleteTime", &RotateFollow::DeleteTime)
-        .Op("resetNeedleLong", &RotateFollow::resetNeedleLong)
-        .Op("resetTime", &RotateFollow::resetTime);
+    t.Field(VANTREL_MEMBER(RotateFollow, plusCol))
+        .Field(VANTREL_MEMBER(RotateFollow, deleteCol))
+        .Field(VANTREL_MEMBER(RotateFollow, SpeedNeedleLong))
+        .Field(VANTREL_MEMBER(RotateFollow, SliderSpeed))
+        .Op(VANTREL_MEMBER(RotateFollow, plusTime))
+        .Op(VANTREL_MEMBER(RotateFollow, DeleteTime))
+        .Op(VANTREL_MEMBER(RotateFollow, resetNeedleLong))
+        .Op(VANTREL_MEMBER(RotateFollow, resetTime));
 }
 
 VANTREL_CONTENT_COMPONENT(RotateFollow)

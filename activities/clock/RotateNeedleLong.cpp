@@ -60,7 +60,7 @@ void RotateNeedleLong::OnTriggerEnter(engine::Collider& other)
 
 void RotateNeedleLong::Describe(engine::TypeBuilder<RotateNeedleLong>& t)
 {
-    t.Field("plusCol", &RotateNeedleLong::plusCol).Field("deleteCol", &RotateNeedleLong::deleteCol);
+    t.Field(VANTREL_MEMBER(RotateNeedleLong, plusCol)).Field(VANTREL_MEMBER(RotateNeedleLong, deleteCol));
 }
 
 VANTREL_CONTENT_COMPONENT(RotateNeedleLong)

@@ -90,9 +90,9 @@ void ScriptRotateNew::OnTriggerEnter(engine::Collider& other)
 
 void ScriptRotateNew::Describe(engine::TypeBuilder<ScriptRotateNew>& t)
 {
-    t.Field("plusCol", &ScriptRotateNew::plusCol)
-        .Field("deleteCol", &ScriptRotateNew::deleteCol)
-        .Op("FindName", &ScriptRotateNew::FindName);
+    t.Field(VANTREL_MEMBER(ScriptRotateNew, plusCol))
+        .Field(VANTREL_MEMBER(ScriptRotateNew, deleteCol))
+        .Op(VANTREL_MEMBER(ScriptRotateNew, FindName));
 }
 
 VANTREL_CONTENT_COMPONENT(ScriptRotateNew)

@@ -69,10 +69,10 @@ void ScriptRotateneedleShort::OnTriggerExit(engine::Collider& other)
 
 void ScriptRotateneedleShort::Describe(engine::TypeBuilder<ScriptRotateneedleShort>& t)
 {
-    t.Field("needleShort", &ScriptRotateneedleShort::needleShort)
-        .Op("plusTime", &ScriptRotateneedleShort::plusTime)
-        .Op("DeleteTime", &ScriptRotateneedleShort::DeleteTime)
-        .Op("resetNeedle", &ScriptRotateneedleShort::resetNeedle);
+    t.Field(VANTREL_MEMBER(ScriptRotateneedleShort, needleShort))
+        .Op(VANTREL_MEMBER(ScriptRotateneedleShort, plusTime))
+        .Op(VANTREL_MEMBER(ScriptRotateneedleShort, DeleteTime))
+        .Op(VANTREL_MEMBER(ScriptRotateneedleShort, resetNeedle));
 }
 
 VANTREL_CONTENT_COMPONENT(ScriptRotateneedleShort)

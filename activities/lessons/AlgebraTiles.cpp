@@ -206,44 +206,44 @@ void Lesson2_8::CheckComplete()
 
 // ---- Registration ------------------------------------------------------------------------------
 
-void BlockCell::Describe(engine::TypeBuilder<BlockCell>& t) { t.Field("item", &BlockCell::item).Op("Reset", &BlockCell::Reset); }
+void BlockCell::Describe(engine::TypeBuilder<BlockCell>& t) { t.Field(VANTREL_MEMBER(BlockCell, item)).Op(VANTREL_MEMBER(BlockCell, Reset)); }
 
 void BlockItem::Describe(engine::TypeBuilder<BlockItem>& t)
 {
-    t.Field("canPlace", &BlockItem::canPlace)
-        .Field("tmpCell", &BlockItem::tmpCell)
-        .Field("originParent", &BlockItem::originParent)
-        .Field("firstPos", &BlockItem::firstPos)
-        .Field("i", &BlockItem::i)
-        .Field("j", &BlockItem::j)
-        .Field("isStick", &BlockItem::isStick)
-        .Op("SetFirstStep", &BlockItem::SetFirstStep)
-        .Op("Reset", &BlockItem::Reset)
-        .Op("PlaceBlock", &BlockItem::PlaceBlock);
+    t.Field(VANTREL_MEMBER(BlockItem, canPlace))
+        .Field(VANTREL_MEMBER(BlockItem, tmpCell))
+        .Field(VANTREL_MEMBER(BlockItem, originParent))
+        .Field(VANTREL_MEMBER(BlockItem, firstPos))
+        .Field(VANTREL_MEMBER(BlockItem, i))
+        .Field(VANTREL_MEMBER(BlockItem, j))
+        .Field(VANTREL_MEMBER(BlockItem, isStick))
+        .Op(VANTREL_MEMBER(BlockItem, SetFirstStep))
+        .Op(VANTREL_MEMBER(BlockItem, Reset))
+        .Op(VANTREL_MEMBER(BlockItem, PlaceBlock));
 }
 
 void BlockGroup::Describe(engine::TypeBuilder<BlockGroup>& t)
 {
-    t.Field("originParent", &BlockGroup::originParent)
-        .Field("blocks", &BlockGroup::blocks)
+    t.Field(VANTREL_MEMBER(BlockGroup, originParent))
+        .Field(VANTREL_MEMBER(BlockGroup, blocks))
         .Property("originPos", [](const BlockGroup& g) { return g.piece.originPos; })
-        .Op("Reset", &BlockGroup::Reset);
+        .Op(VANTREL_MEMBER(BlockGroup, Reset));
 }
 
 void Lesson2_8::Describe(engine::TypeBuilder<Lesson2_8>& t)
 {
-    t.Field("canvasMain", &Lesson2_8::canvasMain)
-        .Field("canvasInput", &Lesson2_8::canvasInput)
-        .Field("canvasResult", &Lesson2_8::canvasResult)
-        .Field("panelSuccess", &Lesson2_8::panelSuccess)
-        .Field("panelFailed", &Lesson2_8::panelFailed)
-        .Field("panel4_1", &Lesson2_8::panel4_1)
-        .Field("isPotrait", &Lesson2_8::isPotrait)
-        .Field("blockGroups", &Lesson2_8::blockGroups)
-        .Field("cell2Ds", &Lesson2_8::cell2Ds)
-        .Op("Prepare", &Lesson2_8::Prepare)
-        .Op("SwapRot", &Lesson2_8::SwapRot)
-        .Op("CheckComplete", &Lesson2_8::CheckComplete);
+    t.Field(VANTREL_MEMBER(Lesson2_8, canvasMain))
+        .Field(VANTREL_MEMBER(Lesson2_8, canvasInput))
+        .Field(VANTREL_MEMBER(Lesson2_8, canvasResult))
+        .Field(VANTREL_MEMBER(Lesson2_8, panelSuccess))
+        .Field(VANTREL_MEMBER(Lesson2_8, panelFailed))
+        .Field(VANTREL_MEMBER(Lesson2_8, panel4_1))
+        .Field(VANTREL_MEMBER(Lesson2_8, isPotrait))
+        .Field(VANTREL_MEMBER(Lesson2_8, blockGroups))
+        .Field(VANTREL_MEMBER(Lesson2_8, cell2Ds))
+        .Op(VANTREL_MEMBER(Lesson2_8, Prepare))
+        .Op(VANTREL_MEMBER(Lesson2_8, SwapRot))
+        .Op(VANTREL_MEMBER(Lesson2_8, CheckComplete));
 }
 
 VANTREL_CONTENT_COMPONENT(BlockCell)

@@ -31,7 +31,7 @@ public:
 // One row of the grid, in column order.
 struct Cell2D {
     std::vector<engine::Ref<BlockCell>> cells;
-    static void Describe(engine::RecordBuilder<Cell2D>& t) { t.Field("cells", &Cell2D::cells); }
+    static void Describe(engine::RecordBuilder<Cell2D>& t) { t.Field(VANTREL_MEMBER(Cell2D, cells)); }
 };
 
 class BlockItem : public engine::Component {

@@ -30,7 +30,7 @@ int CheckFace::CheckRaycast()
 
 void CheckFace::Describe(engine::TypeBuilder<CheckFace>& t)
 {
-    t.Field("target", &CheckFace::target).Field("high", &CheckFace::high).Op("CheckRaycast", &CheckFace::CheckRaycast);
+    t.Field(VANTREL_MEMBER(CheckFace, target)).Field(VANTREL_MEMBER(CheckFace, high)).Op(VANTREL_MEMBER(CheckFace, CheckRaycast));
 }
 
 VANTREL_CONTENT_COMPONENT(CheckFace)

@@ -33,7 +33,7 @@ namespace vantrel {
 
 void BMI_Table::Describe(engine::RecordBuilder<BMI_Table>& t)
 {
-    t.Field("ton", &BMI_Table::ton).Field("bi", &BMI_Table::bi);
+    t.Field(VANTREL_MEMBER(BMI_Table, ton)).Field(VANTREL_MEMBER(BMI_Table, bi));
 }
 
 void Lesson2_2_BMI::Awake() { instance = this; }
@@ -141,26 +141,26 @@ void Lesson2_2_BMI::DeleteData()
 
 void Lesson2_2_BMI::Describe(engine::TypeBuilder<Lesson2_2_BMI>& t)
 {
-    t.Field("weight", &Lesson2_2_BMI::weight)
-        .Field("tall", &Lesson2_2_BMI::tall)
-        .Field("resultBMI", &Lesson2_2_BMI::resultBMI)
-        .Field("canvasMain", &Lesson2_2_BMI::canvasMain)
-        .Field("table", &Lesson2_2_BMI::table)
-        .Field("canvasInput", &Lesson2_2_BMI::canvasInput)
-        .Field("canvasBMI", &Lesson2_2_BMI::canvasBMI)
-        .Field("numberCell", &Lesson2_2_BMI::numberCell)
-        .Field("leafRow", &Lesson2_2_BMI::leafRow)
-        .Field("BMIs", &Lesson2_2_BMI::BMIs)
-        .Field("posTon", &Lesson2_2_BMI::posTon)
-        .Field("posBi", &Lesson2_2_BMI::posBi)
-        .Field("delList", &Lesson2_2_BMI::delList)
-        .Field("haveBMI", &Lesson2_2_BMI::haveBMI)
-        .Op("Prepare", &Lesson2_2_BMI::Prepare)
-        .Op("ProcessBMI", &Lesson2_2_BMI::ProcessBMI)
-        .Op("GotoTable", &Lesson2_2_BMI::GotoTable)
-        .Op("SetTable", &Lesson2_2_BMI::SetTable)
-        .Op("DeleteData", &Lesson2_2_BMI::DeleteData)
-        .Op("Add_BMI", &Lesson2_2_BMI::Add_BMI);
+    t.Field(VANTREL_MEMBER(Lesson2_2_BMI, weight))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, tall))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, resultBMI))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, canvasMain))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, table))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, canvasInput))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, canvasBMI))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, numberCell))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, leafRow))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, BMIs))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, posTon))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, posBi))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, delList))
+        .Field(VANTREL_MEMBER(Lesson2_2_BMI, haveBMI))
+        .Op(VANTREL_MEMBER(Lesson2_2_BMI, Prepare))
+        .Op(VANTREL_MEMBER(Lesson2_2_BMI, ProcessBMI))
+        .Op(VANTREL_MEMBER(Lesson2_2_BMI, GotoTable))
+        .Op(VANTREL_MEMBER(Lesson2_2_BMI, SetTable))
+        .Op(VANTREL_MEMBER(Lesson2_2_BMI, DeleteData))
+        .Op(VANTREL_MEMBER(Lesson2_2_BMI, Add_BMI));
 }
 
 VANTREL_CONTENT_COMPONENT(Lesson2_2_BMI)

@@ -49,13 +49,13 @@ bool Lesson4Item::CheckAnswer(bool _isPrism)
 
 void Lesson4Item::Describe(engine::TypeBuilder<Lesson4Item>& t)
 {
-    t.Field("surfaces", &Lesson4Item::surfaces)
-        .Field("isActive", &Lesson4Item::isActive)
-        .Field("isCorrect", &Lesson4Item::isCorrect)
-        .Field("isPrism", &Lesson4Item::isPrism)
-        .Op("ResetItem", &Lesson4Item::ResetItem)
-        .Op("SetActiveSurface", &Lesson4Item::SetActiveSurface)
-        .Op("CheckAnswer", &Lesson4Item::CheckAnswer);
+    t.Field(VANTREL_MEMBER(Lesson4Item, surfaces))
+        .Field(VANTREL_MEMBER(Lesson4Item, isActive))
+        .Field(VANTREL_MEMBER(Lesson4Item, isCorrect))
+        .Field(VANTREL_MEMBER(Lesson4Item, isPrism))
+        .Op(VANTREL_MEMBER(Lesson4Item, ResetItem))
+        .Op(VANTREL_MEMBER(Lesson4Item, SetActiveSurface))
+        .Op(VANTREL_MEMBER(Lesson4Item, CheckAnswer));
 }
 
 VANTREL_CONTENT_COMPONENT(Lesson4Item)

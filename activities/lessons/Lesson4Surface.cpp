@@ -34,11 +34,11 @@ void Lesson4Surface::Paint(bool selected)
 
 void Lesson4Surface::Describe(engine::TypeBuilder<Lesson4Surface>& t)
 {
-    t.Field("lesson4Item", &Lesson4Surface::lesson4Item)
-        .Field("_renderer", &Lesson4Surface::_renderer)
-        .Field("isCorrect", &Lesson4Surface::isCorrect)
-        .Field("answer", &Lesson4Surface::answer)
-        .Op("SetColor", &Lesson4Surface::SetColor);
+    t.Field(VANTREL_MEMBER(Lesson4Surface, lesson4Item))
+        .Field(VANTREL_MEMBER(Lesson4Surface, _renderer))
+        .Field(VANTREL_MEMBER(Lesson4Surface, isCorrect))
+        .Field(VANTREL_MEMBER(Lesson4Surface, answer))
+        .Op(VANTREL_MEMBER(Lesson4Surface, SetColor));
 }
 
 VANTREL_CONTENT_COMPONENT(Lesson4Surface)

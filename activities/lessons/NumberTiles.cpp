@@ -215,62 +215,62 @@ void Lesson2_9::CheckAnswer()
 
 // ---- Registration ------------------------------------------------------------------------------
 
-void SudokuCell::Describe(engine::TypeBuilder<SudokuCell>& t) { t.Field("item", &SudokuCell::item); }
+void SudokuCell::Describe(engine::TypeBuilder<SudokuCell>& t) { t.Field(VANTREL_MEMBER(SudokuCell, item)); }
 
 void SudokuItem::Describe(engine::TypeBuilder<SudokuItem>& t)
 {
-    t.Field("dragItem", &SudokuItem::dragItem)
-        .Field("enterCell", &SudokuItem::enterCell)
-        .Field("firstPos", &SudokuItem::firstPos)
-        .Field("cell", &SudokuItem::cell)
-        .Field("n", &SudokuItem::n)
+    t.Field(VANTREL_MEMBER(SudokuItem, dragItem))
+        .Field(VANTREL_MEMBER(SudokuItem, enterCell))
+        .Field(VANTREL_MEMBER(SudokuItem, firstPos))
+        .Field(VANTREL_MEMBER(SudokuItem, cell))
+        .Field(VANTREL_MEMBER(SudokuItem, n))
         .Property("originPos", [](const SudokuItem& s) { return s.piece.originPos; })
-        .Op("SetFirstStep", &SudokuItem::SetFirstStep)
-        .Op("Reset", &SudokuItem::Reset);
+        .Op(VANTREL_MEMBER(SudokuItem, SetFirstStep))
+        .Op(VANTREL_MEMBER(SudokuItem, Reset));
 }
 
 void SudokuSum::Describe(engine::TypeBuilder<SudokuSum>& t)
 {
-    t.Field("sumText", &SudokuSum::sumText).Field("sumCells", &SudokuSum::sumCells).Field("image", &SudokuSum::image);
+    t.Field(VANTREL_MEMBER(SudokuSum, sumText)).Field(VANTREL_MEMBER(SudokuSum, sumCells)).Field(VANTREL_MEMBER(SudokuSum, image));
 }
 
 void SudokuSystem::Describe(engine::TypeBuilder<SudokuSystem>& t)
 {
-    t.Field("colorRight", &SudokuSystem::colorRight)
-        .Field("colorWrong", &SudokuSystem::colorWrong)
-        .Field("answerN", &SudokuSystem::answerN)
-        .Field("allSudokuLine", &SudokuSystem::allSudokuLine)
-        .Field("allSudokuItems", &SudokuSystem::allSudokuItems)
-        .Field("firstTime", &SudokuSystem::firstTime)
-        .Op("Prepare", &SudokuSystem::Prepare)
-        .Op("CheckAnswer", &SudokuSystem::CheckAnswer);
+    t.Field(VANTREL_MEMBER(SudokuSystem, colorRight))
+        .Field(VANTREL_MEMBER(SudokuSystem, colorWrong))
+        .Field(VANTREL_MEMBER(SudokuSystem, answerN))
+        .Field(VANTREL_MEMBER(SudokuSystem, allSudokuLine))
+        .Field(VANTREL_MEMBER(SudokuSystem, allSudokuItems))
+        .Field(VANTREL_MEMBER(SudokuSystem, firstTime))
+        .Op(VANTREL_MEMBER(SudokuSystem, Prepare))
+        .Op(VANTREL_MEMBER(SudokuSystem, CheckAnswer));
 }
 
 void Lesson2_7_Sudoku::Describe(engine::TypeBuilder<Lesson2_7_Sudoku>& t)
 {
-    t.Field("canvasMain", &Lesson2_7_Sudoku::canvasMain)
-        .Field("canvasResult", &Lesson2_7_Sudoku::canvasResult)
-        .Field("canvas3", &Lesson2_7_Sudoku::canvas3)
-        .Field("canvas4", &Lesson2_7_Sudoku::canvas4)
-        .Op("SetSudoku3", &Lesson2_7_Sudoku::SetSudoku3)
-        .Op("SetSudoku4", &Lesson2_7_Sudoku::SetSudoku4)
-        .Op("Prepare", &Lesson2_7_Sudoku::Prepare);
+    t.Field(VANTREL_MEMBER(Lesson2_7_Sudoku, canvasMain))
+        .Field(VANTREL_MEMBER(Lesson2_7_Sudoku, canvasResult))
+        .Field(VANTREL_MEMBER(Lesson2_7_Sudoku, canvas3))
+        .Field(VANTREL_MEMBER(Lesson2_7_Sudoku, canvas4))
+        .Op(VANTREL_MEMBER(Lesson2_7_Sudoku, SetSudoku3))
+        .Op(VANTREL_MEMBER(Lesson2_7_Sudoku, SetSudoku4))
+        .Op(VANTREL_MEMBER(Lesson2_7_Sudoku, Prepare));
 }
 
 void Lesson2_9::Describe(engine::TypeBuilder<Lesson2_9>& t)
 {
-    t.Field("canvasMain", &Lesson2_9::canvasMain)
-        .Field("canvasResult", &Lesson2_9::canvasResult)
-        .Field("panelSuccess", &Lesson2_9::panelSuccess)
-        .Field("panelFailed", &Lesson2_9::panelFailed)
-        .Field("colorRight", &Lesson2_9::colorRight)
-        .Field("colorWrong", &Lesson2_9::colorWrong)
-        .Field("cells", &Lesson2_9::cells)
-        .Field("answer", &Lesson2_9::answer)
-        .Field("items", &Lesson2_9::items)
-        .Field("firstTime", &Lesson2_9::firstTime)
-        .Op("Prepare", &Lesson2_9::Prepare)
-        .Op("CheckAnswer", &Lesson2_9::CheckAnswer);
+    t.Field(VANTREL_MEMBER(Lesson2_9, canvasMain))
+        .Field(VANTREL_MEMBER(Lesson2_9, canvasResult))
+        .Field(VANTREL_MEMBER(Lesson2_9, panelSuccess))
+        .Field(VANTREL_MEMBER(Lesson2_9, panelFailed))
+        .Field(VANTREL_MEMBER(Lesson2_9, colorRight))
+        .Field(VANTREL_MEMBER(Lesson2_9, colorWrong))
+        .Field(VANTREL_MEMBER(Lesson2_9, cells))
+        .Field(VANTREL_MEMBER(Lesson2_9, answer))
+        .Field(VANTREL_MEMBER(Lesson2_9, items))
+        .Field(VANTREL_MEMBER(Lesson2_9, firstTime))
+        .Op(VANTREL_MEMBER(Lesson2_9, Prepare))
+        .Op(VANTREL_MEMBER(Lesson2_9, CheckAnswer));
 }
 
 VANTREL_CONTENT_COMPONENT(SudokuCell)

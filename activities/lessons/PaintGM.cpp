@@ -2,7 +2,7 @@
 
 #include "activities/ActivityBase.hpp"
 #include "platform/bundle/policy.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/colliders.hpp"
@@ -116,18 +116,18 @@ void PaintGM::ClearPage()
 
 void PaintGM::Describe(TypeBuilder<PaintGM>& t)
 {
-    t.Field("Brush", &PaintGM::Brush)
-        .Field("BrushSize", &PaintGM::BrushSize)
-        .Field("lr", &PaintGM::lr)
-        .Field("ParentLine", &PaintGM::ParentLine)
-        .Field("MaxConnect", &PaintGM::MaxConnect)
-        .Field("btnback", &PaintGM::btnback)
-        .Field("point", &PaintGM::point)
-        .Field("lruse", &PaintGM::lruse)
-        .Field("PL", &PaintGM::PL)
-        .Op("ClearPage", &PaintGM::ClearPage)
-        .Op("NewlineConnect", &PaintGM::NewlineConnect)
-        .Op("Newline", &PaintGM::Newline);
+    t.Field(VANTREL_MEMBER(PaintGM, Brush))
+        .Field(VANTREL_MEMBER(PaintGM, BrushSize))
+        .Field(VANTREL_MEMBER(PaintGM, lr))
+        .Field(VANTREL_MEMBER(PaintGM, ParentLine))
+        .Field(VANTREL_MEMBER(PaintGM, MaxConnect))
+        .Field(VANTREL_MEMBER(PaintGM, btnback))
+        .Field(VANTREL_MEMBER(PaintGM, point))
+        .Field(VANTREL_MEMBER(PaintGM, lruse))
+        .Field(VANTREL_MEMBER(PaintGM, PL))
+        .Op(VANTREL_MEMBER(PaintGM, ClearPage))
+        .Op(VANTREL_MEMBER(PaintGM, NewlineConnect))
+        .Op(VANTREL_MEMBER(PaintGM, Newline));
 }
 
 VANTREL_CONTENT_COMPONENT(PaintGM)
@@ -171,7 +171,7 @@ void ScriptClearPage::OnDestroy()
     }
 }
 
-void ScriptClearPage::Describe(TypeBuilder<ScriptClearPage>& t) { t.Op("ClearPage", &ScriptClearPage::ClearPage); }
+void ScriptClearPage::Describe(TypeBuilder<ScriptClearPage>& t) { t.Op(VANTREL_MEMBER(ScriptClearPage, ClearPage)); }
 
 VANTREL_CONTENT_COMPONENT(ScriptClearPage)
 
@@ -197,7 +197,7 @@ VANTREL_CONTENT_COMPONENT(DrawLineScript)
 
 void Line::Awake() { lr = GetComponent<LineRenderer>(); }
 
-void Line::Describe(TypeBuilder<Line>& t) { t.Field("lr", &Line::lr); }
+void Line::Describe(TypeBuilder<Line>& t) { t.Field(VANTREL_MEMBER(Line, lr)); }
 
 VANTREL_CONTENT_COMPONENT(Line)
 

@@ -5,7 +5,7 @@
 #include "ar/CaptureNotUI.hpp"
 #include "platform/app/app.hpp"
 #include "platform/bundle/policy.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 
@@ -71,14 +71,14 @@ void Systembtn::BackPaint()
 
 void Systembtn::Describe(TypeBuilder<Systembtn>& t)
 {
-    t.Field("Can1", &Systembtn::Can1)
-        .Field("btnb", &Systembtn::btnb)
-        .Field("btns", &Systembtn::btns)
-        .Field("btnd", &Systembtn::btnd)
-        .Field("Sc", &Systembtn::Sc)
-        .Field("Tkimg", &Systembtn::Tkimg)
-        .Op("ShowGallery", &Systembtn::ShowGallery)
-        .Op("BackPaint", &Systembtn::BackPaint);
+    t.Field(VANTREL_MEMBER(Systembtn, Can1))
+        .Field(VANTREL_MEMBER(Systembtn, btnb))
+        .Field(VANTREL_MEMBER(Systembtn, btns))
+        .Field(VANTREL_MEMBER(Systembtn, btnd))
+        .Field(VANTREL_MEMBER(Systembtn, Sc))
+        .Field(VANTREL_MEMBER(Systembtn, Tkimg))
+        .Op(VANTREL_MEMBER(Systembtn, ShowGallery))
+        .Op(VANTREL_MEMBER(Systembtn, BackPaint));
 }
 
 VANTREL_CONTENT_COMPONENT(Systembtn)
@@ -87,7 +87,7 @@ void TranfromPanel::Start() { panel->alpha = 0; }
 
 void TranfromPanel::Update() { panel->alpha = Systembtn::showGallery ? 1.0f : 0.0f; }
 
-void TranfromPanel::Describe(TypeBuilder<TranfromPanel>& t) { t.Field("panel", &TranfromPanel::panel); }
+void TranfromPanel::Describe(TypeBuilder<TranfromPanel>& t) { t.Field(VANTREL_MEMBER(TranfromPanel, panel)); }
 
 VANTREL_CONTENT_COMPONENT(TranfromPanel)
 
@@ -171,23 +171,23 @@ void TakeScreenShot::ResetCheckDelete() { BtnArrayImg::checkDestory = false; }
 
 void TakeScreenShot::Describe(TypeBuilder<TakeScreenShot>& t)
 {
-    t.Field("capture", &TakeScreenShot::capture)
-        .Field("previewMenu", &TakeScreenShot::previewMenu)
-        .Field("image", &TakeScreenShot::image)
-        .Field("CrImg", &TakeScreenShot::CrImg)
-        .Field("ShowImgSelect", &TakeScreenShot::ShowImgSelect)
-        .Field("BtnShowImg", &TakeScreenShot::BtnShowImg)
-        .Field("Noimg", &TakeScreenShot::Noimg)
-        .Field("BtnClearlock", &TakeScreenShot::BtnClearlock)
-        .Field("texture", &TakeScreenShot::texture)
-        .Field("screenshot", &TakeScreenShot::screenshot)
-        .Field("currentSnapFilePath", &TakeScreenShot::currentSnapFilePath)
-        .Op("CaptureScreenShot", &TakeScreenShot::CaptureScreenShot)
-        .Op("SelectImg", &TakeScreenShot::SelectImg)
-        .Op("ShowImg", &TakeScreenShot::ShowImg)
-        .Op("Closeimg", &TakeScreenShot::Closeimg)
-        .Op("DeleteCurrentSnapShot", &TakeScreenShot::DeleteCurrentSnapShot)
-        .Op("ResetCheckDelete", &TakeScreenShot::ResetCheckDelete);
+    t.Field(VANTREL_MEMBER(TakeScreenShot, capture))
+        .Field(VANTREL_MEMBER(TakeScreenShot, previewMenu))
+        .Field(VANTREL_MEMBER(TakeScreenShot, image))
+        .Field(VANTREL_MEMBER(TakeScreenShot, CrImg))
+        .Field(VANTREL_MEMBER(TakeScreenShot, ShowImgSelect))
+        .Field(VANTREL_MEMBER(TakeScreenShot, BtnShowImg))
+        .Field(VANTREL_MEMBER(TakeScreenShot, Noimg))
+        .Field(VANTREL_MEMBER(TakeScreenShot, BtnClearlock))
+        .Field(VANTREL_MEMBER(TakeScreenShot, texture))
+        .Field(VANTREL_MEMBER(TakeScreenShot, screenshot))
+        .Field(VANTREL_MEMBER(TakeScreenShot, currentSnapFilePath))
+        .Op(VANTREL_MEMBER(TakeScreenShot, CaptureScreenShot))
+        .Op(VANTREL_MEMBER(TakeScreenShot, SelectImg))
+        .Op(VANTREL_MEMBER(TakeScreenShot, ShowImg))
+        .Op(VANTREL_MEMBER(TakeScreenShot, Closeimg))
+        .Op(VANTREL_MEMBER(TakeScreenShot, DeleteCurrentSnapShot))
+        .Op(VANTREL_MEMBER(TakeScreenShot, ResetCheckDelete));
 }
 
 VANTREL_CONTENT_COMPONENT(TakeScreenShot)
@@ -209,11 +209,11 @@ void CreatImg::Populate()
 
 void CreatImg::Describe(TypeBuilder<CreatImg>& t)
 {
-    t.Field("img", &CreatImg::img)
-        .Field("newObj", &CreatImg::newObj)
-        .Field("numberTocreate", &CreatImg::numberTocreate)
-        .Field("Tkimg", &CreatImg::Tkimg)
-        .Op("Populate", &CreatImg::Populate);
+    t.Field(VANTREL_MEMBER(CreatImg, img))
+        .Field(VANTREL_MEMBER(CreatImg, newObj))
+        .Field(VANTREL_MEMBER(CreatImg, numberTocreate))
+        .Field(VANTREL_MEMBER(CreatImg, Tkimg))
+        .Op(VANTREL_MEMBER(CreatImg, Populate));
 }
 
 VANTREL_CONTENT_COMPONENT(CreatImg)
@@ -269,15 +269,15 @@ void BtnArrayImg::OnDestroy() { checkDestory = false; }
 
 void BtnArrayImg::Describe(TypeBuilder<BtnArrayImg>& t)
 {
-    t.Field("BtnClickImg", &BtnArrayImg::BtnClickImg)
-        .Field("checkselect", &BtnArrayImg::checkselect)
-        .Field("image", &BtnArrayImg::image)
-        .Field("ShowImgSelect", &BtnArrayImg::ShowImgSelect)
-        .Field("Noimg", &BtnArrayImg::Noimg)
-        .Op("Onshow", &BtnArrayImg::Onshow)
-        .Op("ReSelect", &BtnArrayImg::ReSelect)
-        .Op("reImg", &BtnArrayImg::reImg)
-        .Op("DestroyImg", &BtnArrayImg::DestroyImg);
+    t.Field(VANTREL_MEMBER(BtnArrayImg, BtnClickImg))
+        .Field(VANTREL_MEMBER(BtnArrayImg, checkselect))
+        .Field(VANTREL_MEMBER(BtnArrayImg, image))
+        .Field(VANTREL_MEMBER(BtnArrayImg, ShowImgSelect))
+        .Field(VANTREL_MEMBER(BtnArrayImg, Noimg))
+        .Op(VANTREL_MEMBER(BtnArrayImg, Onshow))
+        .Op(VANTREL_MEMBER(BtnArrayImg, ReSelect))
+        .Op(VANTREL_MEMBER(BtnArrayImg, reImg))
+        .Op(VANTREL_MEMBER(BtnArrayImg, DestroyImg));
 }
 
 VANTREL_CONTENT_COMPONENT(BtnArrayImg)

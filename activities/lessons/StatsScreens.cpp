@@ -1,6 +1,6 @@
 #include "activities/lessons/StatsScreens.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/ui.hpp"
 

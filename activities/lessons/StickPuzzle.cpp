@@ -126,28 +126,28 @@ void StickItem::OnPointerExit(engine::PointerEventData&)
 
 // ---- Registration ------------------------------------------------------------------------------
 
-void StickCell::Describe(engine::TypeBuilder<StickCell>& t) { t.Field("item", &StickCell::item); }
+void StickCell::Describe(engine::TypeBuilder<StickCell>& t) { t.Field(VANTREL_MEMBER(StickCell, item)); }
 
 void StickGroup::Describe(engine::TypeBuilder<StickGroup>& t)
 {
-    t.Field("anim", &StickGroup::anim)
-        .Field("cells", &StickGroup::cells)
-        .Field("btnAnimation", &StickGroup::btnAnimation)
-        .Op("ClickAnim", &StickGroup::ClickAnim)
-        .Op("CheckAnswer", &StickGroup::CheckAnswer);
+    t.Field(VANTREL_MEMBER(StickGroup, anim))
+        .Field(VANTREL_MEMBER(StickGroup, cells))
+        .Field(VANTREL_MEMBER(StickGroup, btnAnimation))
+        .Op(VANTREL_MEMBER(StickGroup, ClickAnim))
+        .Op(VANTREL_MEMBER(StickGroup, CheckAnswer));
 }
 
 void Lesson2_6::Describe(engine::TypeBuilder<Lesson2_6>& t)
 {
-    t.Field("stickGroups", &Lesson2_6::stickGroups).Op("CheckComplete", &Lesson2_6::CheckComplete);
+    t.Field(VANTREL_MEMBER(Lesson2_6, stickGroups)).Op(VANTREL_MEMBER(Lesson2_6, CheckComplete));
 }
 
 void StickItem::Describe(engine::TypeBuilder<StickItem>& t)
 {
-    t.Field("dragItem", &StickItem::dragItem)
-        .Field("enterCell", &StickItem::enterCell)
-        .Field("originParent", &StickItem::originParent)
-        .Field("cell", &StickItem::cell)
+    t.Field(VANTREL_MEMBER(StickItem, dragItem))
+        .Field(VANTREL_MEMBER(StickItem, enterCell))
+        .Field(VANTREL_MEMBER(StickItem, originParent))
+        .Field(VANTREL_MEMBER(StickItem, cell))
         .Property("lastParent", [](const StickItem& s) { return s.piece.lastParent; })
         .Property("originPos", [](const StickItem& s) { return s.piece.originPos; })
         .Property("originRot", [](const StickItem& s) { return s.piece.originRot; });

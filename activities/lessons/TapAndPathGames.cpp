@@ -2,7 +2,7 @@
 
 #include "activities/ActivityBase.hpp"
 #include "platform/bundle/policy.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 namespace vantrel {
@@ -96,25 +96,25 @@ void Lesson2_11::OnDisable()
 
 void Lesson2_11::Describe(engine::TypeBuilder<Lesson2_11>& t)
 {
-    t.Field("canvasMain", &Lesson2_11::canvasMain)
-        .Field("canvasResult", &Lesson2_11::canvasResult)
-        .Field("btnStart", &Lesson2_11::btnStart)
-        .Field("timeText", &Lesson2_11::timeText)
-        .Field("scoreTextMain", &Lesson2_11::scoreTextMain)
-        .Field("scoreText", &Lesson2_11::scoreText)
-        .Field("modelPos", &Lesson2_11::modelPos)
-        .Field("models", &Lesson2_11::models)
-        .Field("score", &Lesson2_11::score)
-        .Field("state", &Lesson2_11::state)
-        .Field("gameDuration", &Lesson2_11::gameDuration)
-        .Field("delaySpawn", &Lesson2_11::delaySpawn)
-        .Field("successScore", &Lesson2_11::successScore)
-        .Field("failScore", &Lesson2_11::failScore)
-        .Op("Prepare", &Lesson2_11::Prepare)
-        .Op("GameStart", &Lesson2_11::GameStart)
-        .Op("GenModel", &Lesson2_11::GenModel)
-        .Op("AddScore", &Lesson2_11::AddScore)
-        .Op("EndGame", &Lesson2_11::EndGame);
+    t.Field(VANTREL_MEMBER(Lesson2_11, canvasMain))
+        .Field(VANTREL_MEMBER(Lesson2_11, canvasResult))
+        .Field(VANTREL_MEMBER(Lesson2_11, btnStart))
+        .Field(VANTREL_MEMBER(Lesson2_11, timeText))
+        .Field(VANTREL_MEMBER(Lesson2_11, scoreTextMain))
+        .Field(VANTREL_MEMBER(Lesson2_11, scoreText))
+        .Field(VANTREL_MEMBER(Lesson2_11, modelPos))
+        .Field(VANTREL_MEMBER(Lesson2_11, models))
+        .Field(VANTREL_MEMBER(Lesson2_11, score))
+        .Field(VANTREL_MEMBER(Lesson2_11, state))
+        .Field(VANTREL_MEMBER(Lesson2_11, gameDuration))
+        .Field(VANTREL_MEMBER(Lesson2_11, delaySpawn))
+        .Field(VANTREL_MEMBER(Lesson2_11, successScore))
+        .Field(VANTREL_MEMBER(Lesson2_11, failScore))
+        .Op(VANTREL_MEMBER(Lesson2_11, Prepare))
+        .Op(VANTREL_MEMBER(Lesson2_11, GameStart))
+        .Op(VANTREL_MEMBER(Lesson2_11, GenModel))
+        .Op(VANTREL_MEMBER(Lesson2_11, AddScore))
+        .Op(VANTREL_MEMBER(Lesson2_11, EndGame));
 }
 
 VANTREL_CONTENT_COMPONENT(Lesson2_11)
@@ -132,15 +132,15 @@ void ClickHedgehog::Update()
         engine::Engine::Current().Destroy(gameObject().parent());
 }
 
-void ClickHedgehog::Describe(engine::TypeBuilder<ClickHedgehog>& t) { t.Field("isCorrect", &ClickHedgehog::isCorrect); }
+void ClickHedgehog::Describe(engine::TypeBuilder<ClickHedgehog>& t) { t.Field(VANTREL_MEMBER(ClickHedgehog, isCorrect)); }
 
 VANTREL_CONTENT_COMPONENT(ClickHedgehog)
 
 // ---- The grid path game ------------------------------------------------------------------------
 
-void Coordinate::Describe(engine::RecordBuilder<Coordinate>& t) { t.Field("i", &Coordinate::i).Field("j", &Coordinate::j); }
+void Coordinate::Describe(engine::RecordBuilder<Coordinate>& t) { t.Field(VANTREL_MEMBER(Coordinate, i)).Field(VANTREL_MEMBER(Coordinate, j)); }
 
-void TableArray::Describe(engine::RecordBuilder<TableArray>& t) { t.Field("tableY", &TableArray::tableY); }
+void TableArray::Describe(engine::RecordBuilder<TableArray>& t) { t.Field(VANTREL_MEMBER(TableArray, tableY)); }
 
 void Lesson2_10::Prepare()
 {
@@ -262,35 +262,35 @@ void Lesson2_10::OnDisable()
 
 void Lesson2_10::Describe(engine::TypeBuilder<Lesson2_10>& t)
 {
-    t.Field("canvasMain", &Lesson2_10::canvasMain)
-        .Field("canvasInput", &Lesson2_10::canvasInput)
-        .Field("canvasResult", &Lesson2_10::canvasResult)
-        .Field("panelSuccess", &Lesson2_10::panelSuccess)
-        .Field("panelFail", &Lesson2_10::panelFail)
-        .Field("anim", &Lesson2_10::anim)
-        .Field("character", &Lesson2_10::character)
-        .Field("btnLeft", &Lesson2_10::btnLeft)
-        .Field("btnRight", &Lesson2_10::btnRight)
-        .Field("btnDown", &Lesson2_10::btnDown)
-        .Field("scrollRect", &Lesson2_10::scrollRect)
-        .Field("factorScroll", &Lesson2_10::factorScroll)
-        .Field("extend", &Lesson2_10::extend)
-        .Field("tableX", &Lesson2_10::tableX)
-        .Field("answers", &Lesson2_10::answers)
-        .Field("coordinates", &Lesson2_10::coordinates)
-        .Field("myI", &Lesson2_10::myI)
-        .Field("myJ", &Lesson2_10::myJ)
-        .Field("lasrPos", &Lesson2_10::lasrPos)
-        .Field("lasBtn", &Lesson2_10::lasBtn)
-        .Field("isStart", &Lesson2_10::isStart)
-        .Field("canClick", &Lesson2_10::canClick)
-        .Op("Prepare", &Lesson2_10::Prepare)
-        .Op("Left", &Lesson2_10::Left)
-        .Op("Right", &Lesson2_10::Right)
-        .Op("Down", &Lesson2_10::Down)
-        .Op("Move", &Lesson2_10::Move)
-        .Op("Moving", &Lesson2_10::Moving)
-        .Op("CheckAnswer", &Lesson2_10::CheckAnswer);
+    t.Field(VANTREL_MEMBER(Lesson2_10, canvasMain))
+        .Field(VANTREL_MEMBER(Lesson2_10, canvasInput))
+        .Field(VANTREL_MEMBER(Lesson2_10, canvasResult))
+        .Field(VANTREL_MEMBER(Lesson2_10, panelSuccess))
+        .Field(VANTREL_MEMBER(Lesson2_10, panelFail))
+        .Field(VANTREL_MEMBER(Lesson2_10, anim))
+        .Field(VANTREL_MEMBER(Lesson2_10, character))
+        .Field(VANTREL_MEMBER(Lesson2_10, btnLeft))
+        .Field(VANTREL_MEMBER(Lesson2_10, btnRight))
+        .Field(VANTREL_MEMBER(Lesson2_10, btnDown))
+        .Field(VANTREL_MEMBER(Lesson2_10, scrollRect))
+        .Field(VANTREL_MEMBER(Lesson2_10, factorScroll))
+        .Field(VANTREL_MEMBER(Lesson2_10, extend))
+        .Field(VANTREL_MEMBER(Lesson2_10, tableX))
+        .Field(VANTREL_MEMBER(Lesson2_10, answers))
+        .Field(VANTREL_MEMBER(Lesson2_10, coordinates))
+        .Field(VANTREL_MEMBER(Lesson2_10, myI))
+        .Field(VANTREL_MEMBER(Lesson2_10, myJ))
+        .Field(VANTREL_MEMBER(Lesson2_10, lasrPos))
+        .Field(VANTREL_MEMBER(Lesson2_10, lasBtn))
+        .Field(VANTREL_MEMBER(Lesson2_10, isStart))
+        .Field(VANTREL_MEMBER(Lesson2_10, canClick))
+        .Op(VANTREL_MEMBER(Lesson2_10, Prepare))
+        .Op(VANTREL_MEMBER(Lesson2_10, Left))
+        .Op(VANTREL_MEMBER(Lesson2_10, Right))
+        .Op(VANTREL_MEMBER(Lesson2_10, Down))
+        .Op(VANTREL_MEMBER(Lesson2_10, Move))
+        .Op(VANTREL_MEMBER(Lesson2_10, Moving))
+        .Op(VANTREL_MEMBER(Lesson2_10, CheckAnswer));
 }
 
 VANTREL_CONTENT_COMPONENT(Lesson2_10)

@@ -1,7 +1,7 @@
 #include "platform/animation/tween.hpp"
 
 #include "platform/animation/players.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/core/numbered.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/core/world.hpp"
 
 #include <string_view>
 #include <unordered_map>
@@ -17,20 +17,20 @@ GameObject* FindNumbered(std::string_view stem, int number) { return GameObject:
 std::vector<GameObject*> FindEachByName(const std::vector<std::string>& names)
 {
     std::vector<GameObject*> found(names.size(), nullptr);
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine)
+    World* world = World::CurrentOrNull();
+    if (!world)
         return found;
     // Each name's entries still to fill; a name asked for twice fills both.
     std::unordered_map<std::string_view, std::vector<size_t>> wanted;
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].find('/') != std::string::npos)
-            found[i] = engine->Find(names[i]);
+            found[i] = world->Find(names[i]);
         else
             wanted[names[i]].push_back(i);
     }
     // Parent first, inactive subtrees skipped, as a find by name walks; the first match wins.
     std::vector<GameObject*> stack;
-    const std::vector<GameObject*> roots = engine->Roots();
+    const std::vector<GameObject*> roots = world->Roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         stack.push_back(*it);
     while (!stack.empty() && !wanted.empty()) {

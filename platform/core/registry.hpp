@@ -6,7 +6,7 @@
 //
 //   void SceneManager::Describe(engine::TypeBuilder<SceneManager>& t)
 //   {
-//       t.Field("nextScene", &SceneManager::nextScene).Op("GotoScene", &SceneManager::GotoScene);
+//       t.Field(VANTREL_MEMBER(SceneManager, nextScene)).Op(VANTREL_MEMBER(SceneManager, GotoScene));
 //   }
 //   VANTREL_COMPONENT(SceneManager)
 //
@@ -16,7 +16,7 @@
 // not component types, so scene data cannot add them to an object.
 //
 // A type may also list read-only properties beside its fields: values its getters compute
-// (`t.Property("isPlaying", &AudioSource::isPlaying)`). Scene data never sets them and copies never
+// (`t.Property(VANTREL_MEMBER(AudioSource, isPlaying))`). Scene data never sets them and copies never
 // write them; the runner and tests read fields and properties alike by name (`ReadMember`).
 //
 // Registration runs from static initialisers and records each type at once; descriptions run lazily

@@ -1,7 +1,7 @@
 #include "platform/physics/physics2d.hpp"
 
 #include "platform/core/dispatch.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <btBulletCollisionCommon.h>
 
@@ -113,7 +113,7 @@ bool Sync(Collider2D& box)
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& t)
 {
-    t.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+    t.Field(VANTREL_MEMBER(Collider2D, isTrigger)).Field(VANTREL_MEMBER(Collider2D, offset));
 }
 
 Collider2D::Collider2D() : state_(std::make_unique<State>()) { state_->object.setUserPointer(this); }
@@ -148,7 +148,7 @@ void Collider2D::OnDestroy()
         engine->physics2D().Destroying(*this);
 }
 
-void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) { t.Base<Collider2D>().Field("size", &BoxCollider2D::size); }
+void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) { t.Base<Collider2D>().Field(VANTREL_MEMBER(BoxCollider2D, size)); }
 
 struct PhysicsWorld2D::Bullet {
     btDefaultCollisionConfiguration configuration;

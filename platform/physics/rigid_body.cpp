@@ -1,6 +1,6 @@
 #include "platform/physics/rigid_body.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/bullet_state.hpp"
 #include "platform/physics/physics.hpp"
@@ -375,16 +375,16 @@ void StepRigidBodies(PhysicsWorld& world, float step)
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t)
 {
-    t.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Property("velocity", &Rigidbody::velocity)
-        .Property("angularVelocity", &Rigidbody::angularVelocity)
-        .Property("IsSleeping", &Rigidbody::IsSleeping)
-        .Op("WakeUp", &Rigidbody::WakeUp)
-        .Op("Sleep", &Rigidbody::Sleep);
+    t.Field(VANTREL_MEMBER(Rigidbody, mass))
+        .Field(VANTREL_MEMBER(Rigidbody, drag))
+        .Field(VANTREL_MEMBER(Rigidbody, angularDrag))
+        .Field(VANTREL_MEMBER(Rigidbody, useGravity))
+        .Field(VANTREL_MEMBER(Rigidbody, isKinematic))
+        .Property(VANTREL_MEMBER(Rigidbody, velocity))
+        .Property(VANTREL_MEMBER(Rigidbody, angularVelocity))
+        .Property(VANTREL_MEMBER(Rigidbody, IsSleeping))
+        .Op(VANTREL_MEMBER(Rigidbody, WakeUp))
+        .Op(VANTREL_MEMBER(Rigidbody, Sleep));
 }
 
 VANTREL_COMPONENT(Rigidbody)

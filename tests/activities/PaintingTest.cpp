@@ -7,7 +7,7 @@
 
 #include "activities/lessons/PaintGM.hpp"
 #include "activities/lessons/PictureGallery.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/packages/gallery.hpp"
 #include "platform/render/camera.hpp"

@@ -7,7 +7,7 @@
 #include "app/SceneManager.hpp"
 #include "ar/ObjectManagerVDO.hpp"
 #include "ar/SystemLock.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/object_path.hpp"
 #include "platform/input/input.hpp"
 #include "platform/packages/gallery.hpp"

@@ -23,7 +23,7 @@ namespace {
 // Says the same line every frame, as a panel's state does, and a warning once.
 class SaysStandby : public Component {
 public:
-    static void Describe(TypeBuilder<SaysStandby>& t) { t.Field("speed", &SaysStandby::speed).Op("Warn", &SaysStandby::Warn); }
+    static void Describe(TypeBuilder<SaysStandby>& t) { t.Field(VANTREL_MEMBER(SaysStandby, speed)).Op(VANTREL_MEMBER(SaysStandby, Warn)); }
     float speed = 1;
     void Update() override { Debug::Log("Standby"); }
     void Warn() { Debug::LogWarning("careful"); }
@@ -36,7 +36,7 @@ class OpensBundle : public Component {
 public:
     static void Describe(TypeBuilder<OpensBundle>& t)
     {
-        t.Field("bundle", &OpensBundle::bundle).Field("settleFrames", &OpensBundle::settleFrames).Field("speed", &OpensBundle::speed);
+        t.Field(VANTREL_MEMBER(OpensBundle, bundle)).Field(VANTREL_MEMBER(OpensBundle, settleFrames)).Field(VANTREL_MEMBER(OpensBundle, speed));
     }
     std::string bundle;
     int settleFrames = -1;

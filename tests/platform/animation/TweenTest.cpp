@@ -2,7 +2,7 @@
 // a zero duration, stopping, a hidden or destroyed target, and two tweens of one object.
 #include "platform/animation/players.hpp"
 #include "platform/animation/tween.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <gtest/gtest.h>
 

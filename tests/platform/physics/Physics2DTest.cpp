@@ -2,7 +2,7 @@
 // boxes, tags, and the 2D reports coming after the 3D ones in a step.
 
 #include "platform/physics/physics2d.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/colliders.hpp"
 
 #include "../core/CoreDoubles.hpp"

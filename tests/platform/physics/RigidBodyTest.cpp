@@ -2,7 +2,7 @@
 // contacts with a floor, sleeping and waking, poses written back, and runs that repeat exactly.
 #include "platform/physics/rigid_body.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/colliders.hpp"
