@@ -15,7 +15,7 @@ using namespace engine;
 
 void AndroidSplitLoadFirstScene::Describe(TypeBuilder<AndroidSplitLoadFirstScene>& t)
 {
-    t.Field("nextScene", &AndroidSplitLoadFirstScene::nextScene).Op("StartApp", &AndroidSplitLoadFirstScene::StartApp);
+    t.Field(VANTREL_MEMBER(AndroidSplitLoadFirstScene, nextScene)).Op(VANTREL_MEMBER(AndroidSplitLoadFirstScene, StartApp));
 }
 
 const std::array<std::string, 16>& AndroidSplitLoadFirstScene::MarkerDatasets()

@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-void FindCamera::Describe(engine::TypeBuilder<FindCamera>& t) { t.Field("setWorldCamera", &FindCamera::setWorldCamera); }
+void FindCamera::Describe(engine::TypeBuilder<FindCamera>& t) { t.Field(VANTREL_MEMBER(FindCamera, setWorldCamera)); }
 
 void FindCamera::OnEnable()
 {

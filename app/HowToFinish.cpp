@@ -4,8 +4,8 @@ namespace vantrel {
 
 void HowToFinish::Describe(engine::TypeBuilder<HowToFinish>& t)
 {
-    t.Field("goBtn", &HowToFinish::goBtn)
-        .Field("scrollSnap", &HowToFinish::scrollSnap)
+    t.Field(VANTREL_MEMBER(HowToFinish, goBtn))
+        .Field(VANTREL_MEMBER(HowToFinish, scrollSnap))
         .Property("isOn", [](const HowToFinish& f) { return f.isOn; });
 }
 

@@ -4,15 +4,15 @@ namespace vantrel {
 
 void HowToSlide::Describe(engine::TypeBuilder<HowToSlide>& t)
 {
-    t.Field("next", &HowToSlide::next)
-        .Field("prev", &HowToSlide::prev)
-        .Field("text_path", &HowToSlide::text_path)
-        .Field("image", &HowToSlide::image)
-        .Field("index", &HowToSlide::index)
-        .Field("sprites", &HowToSlide::sprites)
-        .Op("Next", &HowToSlide::Next)
-        .Op("Prev", &HowToSlide::Prev)
-        .Op("CheckButton", &HowToSlide::CheckButton);
+    t.Field(VANTREL_MEMBER(HowToSlide, next))
+        .Field(VANTREL_MEMBER(HowToSlide, prev))
+        .Field(VANTREL_MEMBER(HowToSlide, text_path))
+        .Field(VANTREL_MEMBER(HowToSlide, image))
+        .Field(VANTREL_MEMBER(HowToSlide, index))
+        .Field(VANTREL_MEMBER(HowToSlide, sprites))
+        .Op(VANTREL_MEMBER(HowToSlide, Next))
+        .Op(VANTREL_MEMBER(HowToSlide, Prev))
+        .Op(VANTREL_MEMBER(HowToSlide, CheckButton));
 }
 
 void HowToSlide::Awake()

@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-void PlaySFX::Describe(engine::TypeBuilder<PlaySFX>& t) { t.Op("Play", &PlaySFX::Play); }
+void PlaySFX::Describe(engine::TypeBuilder<PlaySFX>& t) { t.Op(VANTREL_MEMBER(PlaySFX, Play)); }
 
 void PlaySFX::Play(engine::AudioClip* sfx)
 {

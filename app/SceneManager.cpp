@@ -11,15 +11,15 @@ namespace vantrel {
 
 void SceneManager::Describe(engine::TypeBuilder<SceneManager>& t)
 {
-    t.Field("nextScene", &SceneManager::nextScene)
-        .Field("isResetVar", &SceneManager::isResetVar)
-        .Op("GotoScene", &SceneManager::GotoScene)
-        .Op("SetSceneToGO", &SceneManager::SetSceneToGO)
-        .Op("SetLanguage", &SceneManager::SetLanguage)
-        .Op("SetLanguage_GotoScene", &SceneManager::SetLanguage_GotoScene)
-        .Op("GotoURL", &SceneManager::GotoURL)
-        .Op("GotoSetModel", &SceneManager::GotoSetModel)
-        .Op("SetAppName", &SceneManager::SetAppName);
+    t.Field(VANTREL_MEMBER(SceneManager, nextScene))
+        .Field(VANTREL_MEMBER(SceneManager, isResetVar))
+        .Op(VANTREL_MEMBER(SceneManager, GotoScene))
+        .Op(VANTREL_MEMBER(SceneManager, SetSceneToGO))
+        .Op(VANTREL_MEMBER(SceneManager, SetLanguage))
+        .Op(VANTREL_MEMBER(SceneManager, SetLanguage_GotoScene))
+        .Op(VANTREL_MEMBER(SceneManager, GotoURL))
+        .Op(VANTREL_MEMBER(SceneManager, GotoSetModel))
+        .Op(VANTREL_MEMBER(SceneManager, SetAppName));
 }
 
 void SceneManager::Awake() { instance = this; }

@@ -13,15 +13,15 @@ using engine::Vec2;
 
 void ScrollSnapRect::Describe(engine::TypeBuilder<ScrollSnapRect>& t)
 {
-    t.Field("startingPage", &ScrollSnapRect::startingPage)
-        .Field("fastSwipeThresholdTime", &ScrollSnapRect::fastSwipeThresholdTime)
-        .Field("fastSwipeThresholdDistance", &ScrollSnapRect::fastSwipeThresholdDistance)
-        .Field("decelerationRate", &ScrollSnapRect::decelerationRate)
-        .Field("prevButton", &ScrollSnapRect::prevButton)
-        .Field("nextButton", &ScrollSnapRect::nextButton)
-        .Field("unselectedPage", &ScrollSnapRect::unselectedPage)
-        .Field("selectedPage", &ScrollSnapRect::selectedPage)
-        .Field("pageSelectionIcons", &ScrollSnapRect::pageSelectionIcons)
+    t.Field(VANTREL_MEMBER(ScrollSnapRect, startingPage))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, fastSwipeThresholdTime))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, fastSwipeThresholdDistance))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, decelerationRate))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, prevButton))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, nextButton))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, unselectedPage))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, selectedPage))
+        .Field(VANTREL_MEMBER(ScrollSnapRect, pageSelectionIcons))
         .Property("_fastSwipeThresholdMaxLimit", [](const ScrollSnapRect& s) { return s._fastSwipeThresholdMaxLimit; })
         .Property("_horizontal", [](const ScrollSnapRect& s) { return s._horizontal; })
         .Property("_pageCount", [](const ScrollSnapRect& s) { return s._pageCount; })
@@ -29,8 +29,8 @@ void ScrollSnapRect::Describe(engine::TypeBuilder<ScrollSnapRect>& t)
         .Property("_lerp", [](const ScrollSnapRect& s) { return s._lerp; })
         .Property("_pagePositions", [](const ScrollSnapRect& s) { return s._pagePositions; })
         .Property("_showPageSelection", [](const ScrollSnapRect& s) { return s._showPageSelection; })
-        .Op("NextScreen", &ScrollSnapRect::NextScreen)
-        .Op("PreviousScreen", &ScrollSnapRect::PreviousScreen);
+        .Op(VANTREL_MEMBER(ScrollSnapRect, NextScreen))
+        .Op(VANTREL_MEMBER(ScrollSnapRect, PreviousScreen));
 }
 
 void ScrollSnapRect::Start()

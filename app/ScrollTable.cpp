@@ -4,10 +4,10 @@ namespace vantrel {
 
 void ScrollTable::Describe(engine::TypeBuilder<ScrollTable>& t)
 {
-    t.Field("scrollRectTon", &ScrollTable::scrollRectTon)
-        .Field("scrollRectBi", &ScrollTable::scrollRectBi)
-        .Op("scrollRectTonCallBack", &ScrollTable::scrollRectTonCallBack)
-        .Op("scrollRectBiCallBack", &ScrollTable::scrollRectBiCallBack);
+    t.Field(VANTREL_MEMBER(ScrollTable, scrollRectTon))
+        .Field(VANTREL_MEMBER(ScrollTable, scrollRectBi))
+        .Op(VANTREL_MEMBER(ScrollTable, scrollRectTonCallBack))
+        .Op(VANTREL_MEMBER(ScrollTable, scrollRectBiCallBack));
 }
 
 void ScrollTable::scrollRectTonCallBack(engine::Vec2 value) { scrollRectBi->SetVerticalNormalizedPosition(value.y); }

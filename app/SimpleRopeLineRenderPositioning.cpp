@@ -4,8 +4,8 @@ namespace vantrel {
 
 void SimpleRopeLineRenderPositioning::Describe(engine::TypeBuilder<SimpleRopeLineRenderPositioning>& t)
 {
-    t.Field("LineRenderer", &SimpleRopeLineRenderPositioning::LineRenderer)
-        .Field("LineRenderStartTarget", &SimpleRopeLineRenderPositioning::LineRenderStartTarget);
+    t.Field(VANTREL_MEMBER(SimpleRopeLineRenderPositioning, LineRenderer))
+        .Field(VANTREL_MEMBER(SimpleRopeLineRenderPositioning, LineRenderStartTarget));
 }
 
 void SimpleRopeLineRenderPositioning::Update()

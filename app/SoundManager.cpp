@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-void SoundManager::Describe(engine::TypeBuilder<SoundManager>& t) { t.Field("soundObject", &SoundManager::soundObject); }
+void SoundManager::Describe(engine::TypeBuilder<SoundManager>& t) { t.Field(VANTREL_MEMBER(SoundManager, soundObject)); }
 
 void SoundManager::Awake()
 {

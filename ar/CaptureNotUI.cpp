@@ -15,20 +15,20 @@ const char* const CaptureNotUI::kCacheFileName = "shared img.png";
 
 void CaptureNotUI::Describe(TypeBuilder<CaptureNotUI>& t)
 {
-    t.Field("ui", &CaptureNotUI::ui)
-        .Field("screenshot", &CaptureNotUI::screenshot)
-        .Field("image", &CaptureNotUI::image)
-        .Field("capture", &CaptureNotUI::capture)
-        .Field("canvasCapture", &CaptureNotUI::canvasCapture)
-        .Field("texture", &CaptureNotUI::texture)
-        .Field("fileImage", &CaptureNotUI::fileImage)
-        .Op("CaptureNow", &CaptureNotUI::CaptureNow)
-        .Op("SaveImage", &CaptureNotUI::SaveImage)
-        .Op("InstagramButton", &CaptureNotUI::InstagramButton)
-        .Op("EditIamgeButton", &CaptureNotUI::EditIamgeButton)
-        .Op("FacebookButton", &CaptureNotUI::FacebookButton)
-        .Op("TwitterButton", &CaptureNotUI::TwitterButton)
-        .Op("EmailButton", &CaptureNotUI::EmailButton);
+    t.Field(VANTREL_MEMBER(CaptureNotUI, ui))
+        .Field(VANTREL_MEMBER(CaptureNotUI, screenshot))
+        .Field(VANTREL_MEMBER(CaptureNotUI, image))
+        .Field(VANTREL_MEMBER(CaptureNotUI, capture))
+        .Field(VANTREL_MEMBER(CaptureNotUI, canvasCapture))
+        .Field(VANTREL_MEMBER(CaptureNotUI, texture))
+        .Field(VANTREL_MEMBER(CaptureNotUI, fileImage))
+        .Op(VANTREL_MEMBER(CaptureNotUI, CaptureNow))
+        .Op(VANTREL_MEMBER(CaptureNotUI, SaveImage))
+        .Op(VANTREL_MEMBER(CaptureNotUI, InstagramButton))
+        .Op(VANTREL_MEMBER(CaptureNotUI, EditIamgeButton))
+        .Op(VANTREL_MEMBER(CaptureNotUI, FacebookButton))
+        .Op(VANTREL_MEMBER(CaptureNotUI, TwitterButton))
+        .Op(VANTREL_MEMBER(CaptureNotUI, EmailButton));
 }
 
 void CaptureNotUI::CaptureNow() { StartCoroutine(Capturing()); }

@@ -30,14 +30,14 @@ bool IsBelow(const fs::path& path, const fs::path& folder)
 
 void CaptureShared::Describe(TypeBuilder<CaptureShared>& t)
 {
-    t.Op("SaveImage", &CaptureShared::SaveImage)
-        .Op("SharedImageWithFilePath", &CaptureShared::SharedImageWithFilePath)
-        .Op("PostFaceImage", &CaptureShared::PostFaceImage)
-        .Op("PostTwitterImage", &CaptureShared::PostTwitterImage)
-        .Op("SendImageMail", &CaptureShared::SendImageMail)
-        .Op("PostFaceScreenshot", &CaptureShared::PostFaceScreenshot)
-        .Op("SendMailScreenshot", &CaptureShared::SendMailScreenshot)
-        .Op("SharedScreenshotMedia", &CaptureShared::SharedScreenshotMedia);
+    t.Op(VANTREL_MEMBER(CaptureShared, SaveImage))
+        .Op(VANTREL_MEMBER(CaptureShared, SharedImageWithFilePath))
+        .Op(VANTREL_MEMBER(CaptureShared, PostFaceImage))
+        .Op(VANTREL_MEMBER(CaptureShared, PostTwitterImage))
+        .Op(VANTREL_MEMBER(CaptureShared, SendImageMail))
+        .Op(VANTREL_MEMBER(CaptureShared, PostFaceScreenshot))
+        .Op(VANTREL_MEMBER(CaptureShared, SendMailScreenshot))
+        .Op(VANTREL_MEMBER(CaptureShared, SharedScreenshotMedia));
 }
 
 std::string CaptureShared::GalleryFileName() { return "Vantrel_" + FileTimeText(WallClock::Now()) + ".png"; }

@@ -8,7 +8,7 @@ using namespace engine;
 
 void ClickFullscreen::Describe(TypeBuilder<ClickFullscreen>& t)
 {
-    t.Field("vdoPath", &ClickFullscreen::vdoPath).Field("sound", &ClickFullscreen::sound).Field("system", &ClickFullscreen::system);
+    t.Field(VANTREL_MEMBER(ClickFullscreen, vdoPath)).Field(VANTREL_MEMBER(ClickFullscreen, sound)).Field(VANTREL_MEMBER(ClickFullscreen, system));
 }
 
 void ClickFullscreen::Awake()

@@ -46,11 +46,11 @@ protected:
 template <typename T>
 void PinchGesture::DescribeCommon(engine::TypeBuilder<T>& t)
 {
-    t.Field("content", &PinchGesture::content)
-        .Field("zoomSpeed", &PinchGesture::zoomSpeed)
-        .Field("scaleMin", &PinchGesture::scaleMin)
-        .Field("scaleMax", &PinchGesture::scaleMax)
-        .Field("isModel", &PinchGesture::isModel);
+    t.Field(VANTREL_MEMBER(PinchGesture, content))
+        .Field(VANTREL_MEMBER(PinchGesture, zoomSpeed))
+        .Field(VANTREL_MEMBER(PinchGesture, scaleMin))
+        .Field(VANTREL_MEMBER(PinchGesture, scaleMax))
+        .Field(VANTREL_MEMBER(PinchGesture, isModel));
 }
 
 } // namespace vantrel

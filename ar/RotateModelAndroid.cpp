@@ -6,10 +6,10 @@ using namespace engine;
 
 void RotateModelAndroid::Describe(TypeBuilder<RotateModelAndroid>& t)
 {
-    t.Field("Content", &RotateModelAndroid::Content)
-        .Field("ModelRotate", &RotateModelAndroid::ModelRotate)
-        .Op("resetmodel", &RotateModelAndroid::resetmodel)
-        .Op("newgame", &RotateModelAndroid::newgame);
+    t.Field(VANTREL_MEMBER(RotateModelAndroid, Content))
+        .Field(VANTREL_MEMBER(RotateModelAndroid, ModelRotate))
+        .Op(VANTREL_MEMBER(RotateModelAndroid, resetmodel))
+        .Op(VANTREL_MEMBER(RotateModelAndroid, newgame));
 }
 
 void RotateModelAndroid::Start()

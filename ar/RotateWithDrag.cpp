@@ -9,30 +9,30 @@ using namespace engine;
 template <typename T>
 void DragGesture::DescribeCommon(TypeBuilder<T>& t)
 {
-    t.Field("content", &DragGesture::content)
-        .Field("contentModel", &DragGesture::contentModel)
-        .Field("contentCam", &DragGesture::contentCam)
-        .Field("isDragWithTwoFinger", &DragGesture::isDragWithTwoFinger)
-        .Field("invertX", &DragGesture::invertX)
-        .Field("invertY", &DragGesture::invertY)
-        .Field("limitY_min", &DragGesture::limitY_min)
-        .Field("limitY_max", &DragGesture::limitY_max)
-        .Field("h", &DragGesture::h)
-        .Field("w", &DragGesture::w)
-        .Field("speedOneFingerDragX", &DragGesture::speedOneFingerDragX)
-        .Field("speedTwoFingerDragX", &DragGesture::speedTwoFingerDragX)
-        .Field("speedTwoFingerDragY", &DragGesture::speedTwoFingerDragY)
-        .Field("isZoom", &DragGesture::isZoom)
-        .Field("isDrag", &DragGesture::isDrag)
-        .Op("OnUp", &DragGesture::OnUp);
+    t.Field(VANTREL_MEMBER(DragGesture, content))
+        .Field(VANTREL_MEMBER(DragGesture, contentModel))
+        .Field(VANTREL_MEMBER(DragGesture, contentCam))
+        .Field(VANTREL_MEMBER(DragGesture, isDragWithTwoFinger))
+        .Field(VANTREL_MEMBER(DragGesture, invertX))
+        .Field(VANTREL_MEMBER(DragGesture, invertY))
+        .Field(VANTREL_MEMBER(DragGesture, limitY_min))
+        .Field(VANTREL_MEMBER(DragGesture, limitY_max))
+        .Field(VANTREL_MEMBER(DragGesture, h))
+        .Field(VANTREL_MEMBER(DragGesture, w))
+        .Field(VANTREL_MEMBER(DragGesture, speedOneFingerDragX))
+        .Field(VANTREL_MEMBER(DragGesture, speedTwoFingerDragX))
+        .Field(VANTREL_MEMBER(DragGesture, speedTwoFingerDragY))
+        .Field(VANTREL_MEMBER(DragGesture, isZoom))
+        .Field(VANTREL_MEMBER(DragGesture, isDrag))
+        .Op(VANTREL_MEMBER(DragGesture, OnUp));
 }
 
 void RotateWithDrag::Describe(TypeBuilder<RotateWithDrag>& t)
 {
     DescribeCommon(t);
-    t.Field("isLimitY", &DragGesture::isLimitY)
-        .Field("isTrackball", &DragGesture::isTrackball)
-        .Field("speedOneFingerDragY", &DragGesture::speedOneFingerDragY);
+    t.Field(VANTREL_MEMBER(DragGesture, isLimitY))
+        .Field(VANTREL_MEMBER(DragGesture, isTrackball))
+        .Field(VANTREL_MEMBER(DragGesture, speedOneFingerDragY));
 }
 
 void RotateWithDrag1::Describe(TypeBuilder<RotateWithDrag1>& t) { DescribeCommon(t); }
@@ -40,11 +40,11 @@ void RotateWithDrag1::Describe(TypeBuilder<RotateWithDrag1>& t) { DescribeCommon
 void RotateWithDrag2::Describe(TypeBuilder<RotateWithDrag2>& t)
 {
     DescribeCommon(t);
-    t.Field("isLimitY", &DragGesture::isLimitY)
-        .Field("isTrackball", &DragGesture::isTrackball)
-        .Field("speedOneFingerDragY", &DragGesture::speedOneFingerDragY)
-        .Field("deltaX", &DragGesture::deltaX)
-        .Field("deltaY", &DragGesture::deltaY);
+    t.Field(VANTREL_MEMBER(DragGesture, isLimitY))
+        .Field(VANTREL_MEMBER(DragGesture, isTrackball))
+        .Field(VANTREL_MEMBER(DragGesture, speedOneFingerDragY))
+        .Field(VANTREL_MEMBER(DragGesture, deltaX))
+        .Field(VANTREL_MEMBER(DragGesture, deltaY));
 }
 
 void DragGesture::Start()

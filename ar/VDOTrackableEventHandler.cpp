@@ -9,17 +9,17 @@ using namespace engine;
 
 void VDOTrackableEventHandler::Describe(TypeBuilder<VDOTrackableEventHandler>& t)
 {
-    t.Field("StatusFilter", &VDOTrackableEventHandler::StatusFilter)
-        .Field("OnTargetFound", &VDOTrackableEventHandler::OnTargetFound)
-        .Field("OnTargetLost", &VDOTrackableEventHandler::OnTargetLost)
-        .Field("mTrackableBehaviour", &VDOTrackableEventHandler::mTrackableBehaviour)
-        .Field("m_PreviousStatus", &VDOTrackableEventHandler::m_PreviousStatus)
-        .Field("m_NewStatus", &VDOTrackableEventHandler::m_NewStatus)
-        .Field("m_CallbackReceivedOnce", &VDOTrackableEventHandler::m_CallbackReceivedOnce)
-        .Field("obj", &VDOTrackableEventHandler::obj)
-        .Op("HandleTrackableStatusChanged", &VDOTrackableEventHandler::HandleTrackableStatusChanged)
-        .Op("OnTrackingFound", &VDOTrackableEventHandler::OnTrackingFound)
-        .Op("OnTrackingLost", &VDOTrackableEventHandler::OnTrackingLost);
+    t.Field(VANTREL_MEMBER(VDOTrackableEventHandler, StatusFilter))
+        .Field(VANTREL_MEMBER(VDOTrackableEventHandler, OnTargetFound))
+        .Field(VANTREL_MEMBER(VDOTrackableEventHandler, OnTargetLost))
+        .Field(VANTREL_MEMBER(VDOTrackableEventHandler, mTrackableBehaviour))
+        .Field(VANTREL_MEMBER(VDOTrackableEventHandler, m_PreviousStatus))
+        .Field(VANTREL_MEMBER(VDOTrackableEventHandler, m_NewStatus))
+        .Field(VANTREL_MEMBER(VDOTrackableEventHandler, m_CallbackReceivedOnce))
+        .Field(VANTREL_MEMBER(VDOTrackableEventHandler, obj))
+        .Op(VANTREL_MEMBER(VDOTrackableEventHandler, HandleTrackableStatusChanged))
+        .Op(VANTREL_MEMBER(VDOTrackableEventHandler, OnTrackingFound))
+        .Op(VANTREL_MEMBER(VDOTrackableEventHandler, OnTrackingLost));
 }
 
 VANTREL_COMPONENT(VDOTrackableEventHandler)

@@ -10,7 +10,7 @@ using namespace engine;
 
 void ZoomPlane::Describe(TypeBuilder<ZoomPlane>& t)
 {
-    t.Field("plane", &ZoomPlane::plane).Op("ShowContent", &ZoomPlane::ShowContent);
+    t.Field(VANTREL_MEMBER(ZoomPlane, plane)).Op(VANTREL_MEMBER(ZoomPlane, ShowContent));
 }
 
 void ZoomPlane::OnMouseUpAsButton()

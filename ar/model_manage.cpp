@@ -9,20 +9,20 @@ using namespace engine;
 
 void model_manage::Describe(TypeBuilder<model_manage>& t)
 {
-    t.Field("model", &model_manage::model)
-        .Field("model_main", &model_manage::model_main)
-        .Field("canvas_ui", &model_manage::canvas_ui)
-        .Field("name_obj", &model_manage::name_obj)
-        .Field("model_lock_model", &model_manage::model_lock_model)
-        .Field("model_click", &model_manage::model_click)
-        .Field("info", &model_manage::info)
-        .Field("toggle_info", &model_manage::toggle_info)
-        .Op("Check_toggle", &model_manage::Check_toggle)
-        .Op("Check_model_nolock", &model_manage::Check_model_nolock)
-        .Op("Check_model_lock", &model_manage::Check_model_lock)
-        .Op("Check_model_nolock_info", &model_manage::Check_model_nolock_info)
-        .Op("Check_model_lock_info", &model_manage::Check_model_lock_info)
-        .Op("Check_MainModel", &model_manage::Check_MainModel);
+    t.Field(VANTREL_MEMBER(model_manage, model))
+        .Field(VANTREL_MEMBER(model_manage, model_main))
+        .Field(VANTREL_MEMBER(model_manage, canvas_ui))
+        .Field(VANTREL_MEMBER(model_manage, name_obj))
+        .Field(VANTREL_MEMBER(model_manage, model_lock_model))
+        .Field(VANTREL_MEMBER(model_manage, model_click))
+        .Field(VANTREL_MEMBER(model_manage, info))
+        .Field(VANTREL_MEMBER(model_manage, toggle_info))
+        .Op(VANTREL_MEMBER(model_manage, Check_toggle))
+        .Op(VANTREL_MEMBER(model_manage, Check_model_nolock))
+        .Op(VANTREL_MEMBER(model_manage, Check_model_lock))
+        .Op(VANTREL_MEMBER(model_manage, Check_model_nolock_info))
+        .Op(VANTREL_MEMBER(model_manage, Check_model_lock_info))
+        .Op(VANTREL_MEMBER(model_manage, Check_MainModel));
 }
 
 void model_manage::Check_toggle()

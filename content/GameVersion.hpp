@@ -11,7 +11,7 @@ struct GameVersion {
 
     static void Describe(engine::JsonSchema<GameVersion>& schema)
     {
-        schema.Field("VUQO_Tamberly", &GameVersion::VUQO_Tamberly);
+        schema.Field(VANTREL_MEMBER(GameVersion, VUQO_Tamberly));
     }
 };
 

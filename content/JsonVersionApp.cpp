@@ -14,7 +14,7 @@ using namespace engine;
 void JsonVersionApp::Describe(TypeBuilder<JsonVersionApp>& t)
 {
     DescribeReplyFields(t);
-    t.Field("CheckVersionApp", &JsonVersionApp::CheckVersionApp);
+    t.Field(VANTREL_MEMBER(JsonVersionApp, CheckVersionApp));
 }
 
 // Looked up when it starts, once every object of the scene exists.

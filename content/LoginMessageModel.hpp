@@ -19,7 +19,7 @@ struct LoginMessageModel {
 
     static void Describe(engine::JsonSchema<LoginMessageModel>& schema)
     {
-        schema.Field("data", &LoginMessageModel::data).Field("msg_text", &LoginMessageModel::msg_text);
+        schema.Field(VANTREL_MEMBER(LoginMessageModel, data)).Field(VANTREL_MEMBER(LoginMessageModel, msg_text));
     }
 };
 

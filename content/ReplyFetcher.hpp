@@ -39,7 +39,7 @@ protected:
         t.Field("URL", static_cast<std::string T::*>(&ReplyFetcher::URL))
             .Field("ShowMsg", static_cast<engine::Ref<engine::Text> T::*>(&ReplyFetcher::ShowMsg))
             .Field("JsonText", static_cast<std::string T::*>(&ReplyFetcher::JsonText))
-            .Op("LastLogin", &ReplyFetcher::LastLogin);
+            .Op(VANTREL_MEMBER(ReplyFetcher, LastLogin));
     }
 
 private:

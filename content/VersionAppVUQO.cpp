@@ -12,12 +12,12 @@ using namespace engine;
 
 void VersionAppVUQO::Describe(TypeBuilder<VersionAppVUQO>& t)
 {
-    t.Field("VersionApplication", &VersionAppVUQO::VersionApplication)
-        .Field("JsonVersionApp", &VersionAppVUQO::JsonVersionApp)
-        .Field("JsonApp", &VersionAppVUQO::JsonApp)
-        .Field("PanelUpdate", &VersionAppVUQO::PanelUpdate)
-        .Op("CheckVersion", &VersionAppVUQO::CheckVersion)
-        .Op("UpdateVersion", &VersionAppVUQO::UpdateVersion);
+    t.Field(VANTREL_MEMBER(VersionAppVUQO, VersionApplication))
+        .Field(VANTREL_MEMBER(VersionAppVUQO, JsonVersionApp))
+        .Field(VANTREL_MEMBER(VersionAppVUQO, JsonApp))
+        .Field(VANTREL_MEMBER(VersionAppVUQO, PanelUpdate))
+        .Op(VANTREL_MEMBER(VersionAppVUQO, CheckVersion))
+        .Op(VANTREL_MEMBER(VersionAppVUQO, UpdateVersion));
 }
 
 void VersionAppVUQO::Start()

@@ -7,12 +7,12 @@ namespace vantrel {
 
 void ChangeSound::Describe(engine::TypeBuilder<ChangeSound>& t)
 {
-    t.Field("clip", &ChangeSound::clip)
-        .Field("audio", &ChangeSound::audio)
-        .Op("SetSeek", &ChangeSound::SetSeek)
-        .Op("Play", &ChangeSound::Play)
-        .Op("Stop", &ChangeSound::Stop)
-        .Op("Pause", &ChangeSound::Pause);
+    t.Field(VANTREL_MEMBER(ChangeSound, clip))
+        .Field(VANTREL_MEMBER(ChangeSound, audio))
+        .Op(VANTREL_MEMBER(ChangeSound, SetSeek))
+        .Op(VANTREL_MEMBER(ChangeSound, Play))
+        .Op(VANTREL_MEMBER(ChangeSound, Stop))
+        .Op(VANTREL_MEMBER(ChangeSound, Pause));
 }
 
 void ChangeSound::Awake()

@@ -12,10 +12,10 @@ engine::GameObject& InteractiveMenu::Panel(size_t i) const
 void InteractiveModelC1::Describe(engine::TypeBuilder<InteractiveModelC1>& t)
 {
     DescribeFamily(t);
-    t.Field("canvasUI", &InteractiveModelC1::canvasUI)
-        .Field("panelUI", &InteractiveModelC1::panelUI)
-        .Field("toggles", &InteractiveModelC1::toggles)
-        .Op("OnToggleUI", &InteractiveModelC1::OnToggleUI);
+    t.Field(VANTREL_MEMBER(InteractiveModelC1, canvasUI))
+        .Field(VANTREL_MEMBER(InteractiveModelC1, panelUI))
+        .Field(VANTREL_MEMBER(InteractiveModelC1, toggles))
+        .Op(VANTREL_MEMBER(InteractiveModelC1, OnToggleUI));
 }
 
 void InteractiveModelC1::ResetToStandby() { canvasUI->SetActive(false); }

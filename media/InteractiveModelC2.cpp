@@ -7,12 +7,12 @@ namespace vantrel {
 void InteractiveModelC2::Describe(engine::TypeBuilder<InteractiveModelC2>& t)
 {
     DescribeFamily(t);
-    t.Field("canvasUI", &InteractiveModelC2::canvasUI)
-        .Field("panelUI", &InteractiveModelC2::panelUI)
-        .Field("toggles", &InteractiveModelC2::toggles)
+    t.Field(VANTREL_MEMBER(InteractiveModelC2, canvasUI))
+        .Field(VANTREL_MEMBER(InteractiveModelC2, panelUI))
+        .Field(VANTREL_MEMBER(InteractiveModelC2, toggles))
         .Property("isStandby", &InteractiveModelC2::standingBy)
-        .Op("Standby", &InteractiveModelC2::Standby)
-        .Op("OnToggleUI", &InteractiveModelC2::OnToggleUI);
+        .Op(VANTREL_MEMBER(InteractiveModelC2, Standby))
+        .Op(VANTREL_MEMBER(InteractiveModelC2, OnToggleUI));
 }
 
 void InteractiveModelC2::Update()

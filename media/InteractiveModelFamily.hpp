@@ -150,15 +150,15 @@ protected:
     static void DescribeFamily(engine::TypeBuilder<T>& t)
     {
         t.template Base<MultimediaManager>()
-            .Field("isControlWithUI", &T::isControlWithUI)
-            .Field("_anim", &T::_anim)
-            .Field("_animState", &T::_animState)
-            .Field("media", &T::media)
-            .Field("isSplitSound", &T::isSplitSound)
-            .Field("mediaSound", &T::mediaSound)
-            .Field("audioSource", &T::audioSource);
+            .Field(VANTREL_MEMBER(T, isControlWithUI))
+            .Field(VANTREL_MEMBER(T, _anim))
+            .Field(VANTREL_MEMBER(T, _animState))
+            .Field(VANTREL_MEMBER(T, media))
+            .Field(VANTREL_MEMBER(T, isSplitSound))
+            .Field(VANTREL_MEMBER(T, mediaSound))
+            .Field(VANTREL_MEMBER(T, audioSource));
         if constexpr (Traits::secondSource)
-            t.Field("audioSource2", &T::audioSource2);
+            t.Field(VANTREL_MEMBER(T, audioSource2));
     }
 
     void SetAnim(int anim)

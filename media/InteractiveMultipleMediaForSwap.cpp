@@ -5,8 +5,8 @@ namespace vantrel {
 void InteractiveMultipleMediaForSwap::Describe(engine::TypeBuilder<InteractiveMultipleMediaForSwap>& t)
 {
     DescribeFamily(t);
-    t.Op("SetActiveMedia", &InteractiveMultipleMediaForSwap::SetActiveMedia)
-        .Op("ClearAudio", &InteractiveMultipleMediaForSwap::ClearAudio);
+    t.Op(VANTREL_MEMBER(InteractiveMultipleMediaForSwap, SetActiveMedia))
+        .Op(VANTREL_MEMBER(InteractiveMultipleMediaForSwap, ClearAudio));
 }
 
 void InteractiveMultipleMediaForSwap::SetActiveMedia(engine::Animator* __anim, engine::VideoPlayer* __media,

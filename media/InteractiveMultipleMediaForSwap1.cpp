@@ -5,8 +5,8 @@ namespace vantrel {
 void InteractiveMultipleMediaForSwap1::Describe(engine::TypeBuilder<InteractiveMultipleMediaForSwap1>& t)
 {
     DescribeFamily(t);
-    t.Op("SetActiveMedia", &InteractiveMultipleMediaForSwap1::SetActiveMedia)
-        .Op("ClearAudio", &InteractiveMultipleMediaForSwap1::ClearAudio);
+    t.Op(VANTREL_MEMBER(InteractiveMultipleMediaForSwap1, SetActiveMedia))
+        .Op(VANTREL_MEMBER(InteractiveMultipleMediaForSwap1, ClearAudio));
 }
 
 void InteractiveMultipleMediaForSwap1::SetActiveMedia(engine::Animator* __anim, engine::VideoPlayer* __media,

@@ -5,7 +5,7 @@ namespace vantrel {
 void InteractiveWithLabel::Describe(engine::TypeBuilder<InteractiveWithLabel>& t)
 {
     DescribeFamily(t);
-    t.Field("mainModel", &InteractiveWithLabel::mainModel).Field("labelModel", &InteractiveWithLabel::labelModel);
+    t.Field(VANTREL_MEMBER(InteractiveWithLabel, mainModel)).Field(VANTREL_MEMBER(InteractiveWithLabel, labelModel));
 }
 
 void InteractiveWithLabel::ResetToStandby()

@@ -6,17 +6,17 @@ using namespace engine;
 
 void ContentMaterial::Describe(RecordBuilder<ContentMaterial>& t)
 {
-    t.Field("openObject", &ContentMaterial::openObject)
-        .Field("content", &ContentMaterial::content)
-        .Field("normalMat", &ContentMaterial::normalMat)
-        .Field("highlightMat", &ContentMaterial::highlightMat);
+    t.Field(VANTREL_MEMBER(ContentMaterial, openObject))
+        .Field(VANTREL_MEMBER(ContentMaterial, content))
+        .Field(VANTREL_MEMBER(ContentMaterial, normalMat))
+        .Field(VANTREL_MEMBER(ContentMaterial, highlightMat));
 }
 
 void LabelContent::Describe(TypeBuilder<LabelContent>& t)
 {
-    t.Field("labelContent", &LabelContent::labelContent)
-        .Op("SetContentActive", &LabelContent::SetContentActive)
-        .Op("SetContentDeactive", &LabelContent::SetContentDeactive);
+    t.Field(VANTREL_MEMBER(LabelContent, labelContent))
+        .Op(VANTREL_MEMBER(LabelContent, SetContentActive))
+        .Op(VANTREL_MEMBER(LabelContent, SetContentDeactive));
 }
 
 void LabelContent::SetContentActive()
@@ -39,7 +39,7 @@ void LabelContent::SetContentDeactive()
 
 void LabelContentManager::Describe(TypeBuilder<LabelContentManager>& t)
 {
-    t.Field("contents", &LabelContentManager::contents).Op("SetAllLabelContent", &LabelContentManager::SetAllLabelContent);
+    t.Field(VANTREL_MEMBER(LabelContentManager, contents)).Op(VANTREL_MEMBER(LabelContentManager, SetAllLabelContent));
 }
 
 void LabelContentManager::SetAllLabelContent(int index)

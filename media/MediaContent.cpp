@@ -6,7 +6,7 @@ namespace vantrel {
 
 void MediaAnimation::Describe(engine::RecordBuilder<MediaAnimation>& t)
 {
-    t.Field("animationObjects", &MediaAnimation::animationObjects).Field("animationName", &MediaAnimation::animationName);
+    t.Field(VANTREL_MEMBER(MediaAnimation, animationObjects)).Field(VANTREL_MEMBER(MediaAnimation, animationName));
 }
 
 engine::AnimationState& MediaAnimation::State() const
@@ -18,24 +18,24 @@ engine::AnimationState& MediaAnimation::State() const
     return *state;
 }
 
-void MediaVDO::Describe(engine::RecordBuilder<MediaVDO>& t) { t.Field("vdoObjects", &MediaVDO::vdoObjects); }
+void MediaVDO::Describe(engine::RecordBuilder<MediaVDO>& t) { t.Field(VANTREL_MEMBER(MediaVDO, vdoObjects)); }
 
 void MediaAudio::Describe(engine::RecordBuilder<MediaAudio>& t)
 {
-    t.Field("audioObjects", &MediaAudio::audioObjects).Field("audioName", &MediaAudio::audioName);
+    t.Field(VANTREL_MEMBER(MediaAudio, audioObjects)).Field(VANTREL_MEMBER(MediaAudio, audioName));
 }
 
 void MediaContent::Describe(engine::RecordBuilder<MediaContent>& t)
 {
-    t.Field("isAnimate", &MediaContent::isAnimate)
-        .Field("mediaAnimateObjects", &MediaContent::mediaAnimateObjects)
-        .Field("isVDO", &MediaContent::isVDO)
-        .Field("mediaVdoObjects", &MediaContent::mediaVdoObjects)
-        .Field("isSound", &MediaContent::isSound)
-        .Field("audioObjects", &MediaContent::audioObjects)
-        .Field("referType", &MediaContent::referType)
-        .Field("referAnimationTime", &MediaContent::referAnimationTime)
-        .Field("referSoundTime", &MediaContent::referSoundTime);
+    t.Field(VANTREL_MEMBER(MediaContent, isAnimate))
+        .Field(VANTREL_MEMBER(MediaContent, mediaAnimateObjects))
+        .Field(VANTREL_MEMBER(MediaContent, isVDO))
+        .Field(VANTREL_MEMBER(MediaContent, mediaVdoObjects))
+        .Field(VANTREL_MEMBER(MediaContent, isSound))
+        .Field(VANTREL_MEMBER(MediaContent, audioObjects))
+        .Field(VANTREL_MEMBER(MediaContent, referType))
+        .Field(VANTREL_MEMBER(MediaContent, referAnimationTime))
+        .Field(VANTREL_MEMBER(MediaContent, referSoundTime));
 }
 
 void MediaContent::StandbyVDO()

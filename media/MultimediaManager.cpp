@@ -4,14 +4,14 @@ namespace vantrel {
 
 void MultimediaManager::Describe(engine::TypeBuilder<MultimediaManager>& t)
 {
-    t.Op("ResetToStandby", &MultimediaManager::ResetToStandby)
-        .Op("EndAnimation", &MultimediaManager::EndAnimation)
-        .Op("EndAnimationAndResetLoop", &MultimediaManager::EndAnimationAndResetLoop)
-        .Op("ClickedNow", &MultimediaManager::ClickedNow)
-        .Op("Play", &MultimediaManager::Play)
-        .Op("Stop", &MultimediaManager::Stop)
-        .Op("Reset", &MultimediaManager::Reset)
-        .Op("SetMovie", &MultimediaManager::SetMovie);
+    t.Op(VANTREL_MEMBER(MultimediaManager, ResetToStandby))
+        .Op(VANTREL_MEMBER(MultimediaManager, EndAnimation))
+        .Op(VANTREL_MEMBER(MultimediaManager, EndAnimationAndResetLoop))
+        .Op(VANTREL_MEMBER(MultimediaManager, ClickedNow))
+        .Op(VANTREL_MEMBER(MultimediaManager, Play))
+        .Op(VANTREL_MEMBER(MultimediaManager, Stop))
+        .Op(VANTREL_MEMBER(MultimediaManager, Reset))
+        .Op(VANTREL_MEMBER(MultimediaManager, SetMovie));
 }
 
 VANTREL_COMPONENT(MultimediaManager)

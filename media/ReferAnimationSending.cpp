@@ -4,11 +4,11 @@ namespace vantrel {
 
 void ReferAnimationSending::Describe(engine::TypeBuilder<ReferAnimationSending>& t)
 {
-    t.Field("vdoManager", &ReferAnimationSending::vdoManager)
-        .Op("StartPlay", &ReferAnimationSending::StartPlay)
-        .Op("StopPlay", &ReferAnimationSending::StopPlay)
-        .Op("EndAnimation", &ReferAnimationSending::EndAnimation)
-        .Op("EndAnimationAndResetLoop", &ReferAnimationSending::EndAnimationAndResetLoop);
+    t.Field(VANTREL_MEMBER(ReferAnimationSending, vdoManager))
+        .Op(VANTREL_MEMBER(ReferAnimationSending, StartPlay))
+        .Op(VANTREL_MEMBER(ReferAnimationSending, StopPlay))
+        .Op(VANTREL_MEMBER(ReferAnimationSending, EndAnimation))
+        .Op(VANTREL_MEMBER(ReferAnimationSending, EndAnimationAndResetLoop));
 }
 
 void ReferAnimationSending::StartPlay() { vdoManager->Play(); }

@@ -6,7 +6,7 @@ namespace vantrel {
 
 void ReferColliderSending::Describe(engine::TypeBuilder<ReferColliderSending>& t)
 {
-    t.Field("vdoManager", &ReferColliderSending::vdoManager);
+    t.Field(VANTREL_MEMBER(ReferColliderSending, vdoManager));
 }
 
 void ReferColliderSending::OnMouseDown()

@@ -4,7 +4,7 @@ namespace vantrel {
 
 void VideoPlayerEvent::Describe(engine::TypeBuilder<VideoPlayerEvent>& t)
 {
-    t.Field("action", &VideoPlayerEvent::action).Field("videoPlayer", &VideoPlayerEvent::videoPlayer);
+    t.Field(VANTREL_MEMBER(VideoPlayerEvent, action)).Field(VANTREL_MEMBER(VideoPlayerEvent, videoPlayer));
 }
 
 void VideoPlayerEvent::Awake()

@@ -4,7 +4,7 @@ namespace vantrel {
 
 void VideoPlayerToRenderer::Describe(engine::TypeBuilder<VideoPlayerToRenderer>& t)
 {
-    t.Field("player", &VideoPlayerToRenderer::player).Field("renderers", &VideoPlayerToRenderer::renderers);
+    t.Field(VANTREL_MEMBER(VideoPlayerToRenderer, player)).Field(VANTREL_MEMBER(VideoPlayerToRenderer, renderers));
 }
 
 void VideoPlayerToRenderer::Update()

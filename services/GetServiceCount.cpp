@@ -11,12 +11,12 @@ using namespace engine;
 
 void GetServiceCount::Describe(TypeBuilder<GetServiceCount>& t)
 {
-    t.Field("makerID", &GetServiceCount::makerID)
-        .Field("viewer", &GetServiceCount::viewer)
-        .Field("setOnAwake", &GetServiceCount::setOnAwake)
-        .Op("GetViewer", &GetServiceCount::GetViewer)
-        .Op("GetViewerNotIncrease", &GetServiceCount::GetViewerNotIncrease)
-        .Op("ClearView", &GetServiceCount::ClearView);
+    t.Field(VANTREL_MEMBER(GetServiceCount, makerID))
+        .Field(VANTREL_MEMBER(GetServiceCount, viewer))
+        .Field(VANTREL_MEMBER(GetServiceCount, setOnAwake))
+        .Op(VANTREL_MEMBER(GetServiceCount, GetViewer))
+        .Op(VANTREL_MEMBER(GetServiceCount, GetViewerNotIncrease))
+        .Op(VANTREL_MEMBER(GetServiceCount, ClearView));
 }
 
 std::string GetServiceCount::CounterUrl() { return AppHosts::CounterHost() + "/drumelka/pages/con_base.php"; }

@@ -4,7 +4,7 @@ namespace vantrel {
 
 void GetViewInDoScene::Describe(engine::TypeBuilder<GetViewInDoScene>& t)
 {
-    t.Field("service", &GetViewInDoScene::service);
+    t.Field(VANTREL_MEMBER(GetViewInDoScene, service));
 }
 
 void GetViewInDoScene::Awake()

@@ -14,10 +14,10 @@ using namespace engine;
 
 void LikeSystem::Describe(TypeBuilder<LikeSystem>& t)
 {
-    t.Field("likeIcon", &LikeSystem::likeIcon)
-        .Op("Submit", &LikeSystem::Submit)
-        .Op("PostData", &LikeSystem::PostData)
-        .Op("CheckLike", &LikeSystem::CheckLike);
+    t.Field(VANTREL_MEMBER(LikeSystem, likeIcon))
+        .Op(VANTREL_MEMBER(LikeSystem, Submit))
+        .Op(VANTREL_MEMBER(LikeSystem, PostData))
+        .Op(VANTREL_MEMBER(LikeSystem, CheckLike));
 }
 
 std::string LikeSystem::DefaultUrl() { return AppHosts::ApiHost() + "/api/ar/like"; }

@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-void LikeTestMarker::Describe(engine::TypeBuilder<LikeTestMarker>& t) { t.Op("Show", &LikeTestMarker::Show); }
+void LikeTestMarker::Describe(engine::TypeBuilder<LikeTestMarker>& t) { t.Op(VANTREL_MEMBER(LikeTestMarker, Show)); }
 
 void LikeTestMarker::Show(int id)
 {

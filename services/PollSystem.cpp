@@ -15,19 +15,19 @@ using namespace engine;
 
 void PollSystem::Describe(TypeBuilder<PollSystem>& t)
 {
-    t.Field("url", &PollSystem::url)
-        .Field("applicationname", &PollSystem::applicationname)
-        .Field("inputName", &PollSystem::inputName)
-        .Field("inputSchool", &PollSystem::inputSchool)
-        .Field("inputGrade", &PollSystem::inputGrade)
-        .Field("userType", &PollSystem::userType)
-        .Field("panelMsg", &PollSystem::panelMsg)
-        .Field("msg", &PollSystem::msg)
-        .Field("errorMsg", &PollSystem::errorMsg)
-        .Op("SetUserType", &PollSystem::SetUserType)
-        .Op("Submit", &PollSystem::Submit)
-        .Op("Checking", &PollSystem::Checking)
-        .Op("PostData", &PollSystem::PostData);
+    t.Field(VANTREL_MEMBER(PollSystem, url))
+        .Field(VANTREL_MEMBER(PollSystem, applicationname))
+        .Field(VANTREL_MEMBER(PollSystem, inputName))
+        .Field(VANTREL_MEMBER(PollSystem, inputSchool))
+        .Field(VANTREL_MEMBER(PollSystem, inputGrade))
+        .Field(VANTREL_MEMBER(PollSystem, userType))
+        .Field(VANTREL_MEMBER(PollSystem, panelMsg))
+        .Field(VANTREL_MEMBER(PollSystem, msg))
+        .Field(VANTREL_MEMBER(PollSystem, errorMsg))
+        .Op(VANTREL_MEMBER(PollSystem, SetUserType))
+        .Op(VANTREL_MEMBER(PollSystem, Submit))
+        .Op(VANTREL_MEMBER(PollSystem, Checking))
+        .Op(VANTREL_MEMBER(PollSystem, PostData));
 }
 
 std::string PollSystem::DefaultUrl() { return AppHosts::ApiHost() + "/api/ar/devices"; }

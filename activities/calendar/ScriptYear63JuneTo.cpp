@@ -19,7 +19,7 @@ void ScriptYear63JuneTo::Start() { JTM = GetComponent<ScriptYear63JtoMay>(); }
 
 void ScriptYear63JuneTo::Describe(engine::TypeBuilder<ScriptYear63JuneTo>& t)
 {
-    t.Field("JTM", &ScriptYear63JuneTo::JTM);
+    t.Field(VANTREL_MEMBER(ScriptYear63JuneTo, JTM));
     for (const calendar::DayPage& page : kCompanionPages)
         calendar::DayHandlers(t, page, [](ScriptYear63JuneTo& self, const calendar::DayPage& p, int day) {
             self.JTM->ToggleDay(p, day);

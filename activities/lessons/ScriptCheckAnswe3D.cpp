@@ -63,18 +63,18 @@ void ScriptCheckAnswe3D::Reset()
 
 void ScriptCheckAnswe3D::Describe(engine::TypeBuilder<ScriptCheckAnswe3D>& t)
 {
-    t.Field("Choi1", &ScriptCheckAnswe3D::Choi1)
-        .Field("Sound", &ScriptCheckAnswe3D::Sound)
-        .Field("sound", &ScriptCheckAnswe3D::sound)
-        .Field("anim", &ScriptCheckAnswe3D::anim)
-        .Field("anim2", &ScriptCheckAnswe3D::anim2)
-        .Field("ShowTrue", &ScriptCheckAnswe3D::ShowTrue)
-        .Field("Right", &ScriptCheckAnswe3D::Right)
-        .Field("Wrong", &ScriptCheckAnswe3D::Wrong)
-        .Field("btnnewgame", &ScriptCheckAnswe3D::btnnewgame)
-        .Field("btnresetgame", &ScriptCheckAnswe3D::btnresetgame)
-        .Op("CheckAnswers", &ScriptCheckAnswe3D::CheckAnswers)
-        .Op("Reset", &ScriptCheckAnswe3D::Reset);
+    t.Field(VANTREL_MEMBER(ScriptCheckAnswe3D, Choi1))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, Sound))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, sound))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, anim))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, anim2))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, ShowTrue))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, Right))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, Wrong))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, btnnewgame))
+        .Field(VANTREL_MEMBER(ScriptCheckAnswe3D, btnresetgame))
+        .Op(VANTREL_MEMBER(ScriptCheckAnswe3D, CheckAnswers))
+        .Op(VANTREL_MEMBER(ScriptCheckAnswe3D, Reset));
 }
 
 VANTREL_CONTENT_COMPONENT(ScriptCheckAnswe3D)

@@ -49,13 +49,13 @@ void ScriptController::Update()
 
 void ScriptController::Describe(engine::TypeBuilder<ScriptController>& t)
 {
-    t.Field("choi", &ScriptController::choi)
-        .Field("Model1", &ScriptController::Model1)
-        .Field("Model2", &ScriptController::Model2)
-        .Field("Model3", &ScriptController::Model3)
-        .Field("sound8", &ScriptController::sound8)
-        .Field("Sound", &ScriptController::Sound)
-        .Op("showchoi", &ScriptController::showchoi);
+    t.Field(VANTREL_MEMBER(ScriptController, choi))
+        .Field(VANTREL_MEMBER(ScriptController, Model1))
+        .Field(VANTREL_MEMBER(ScriptController, Model2))
+        .Field(VANTREL_MEMBER(ScriptController, Model3))
+        .Field(VANTREL_MEMBER(ScriptController, sound8))
+        .Field(VANTREL_MEMBER(ScriptController, Sound))
+        .Op(VANTREL_MEMBER(ScriptController, showchoi));
 }
 
 void ScriptRotateModel::Start() { Rotate = true; }

@@ -57,13 +57,13 @@ void ScriptSelectAnim::show()
 
 void ScriptSelectAnim::Describe(engine::TypeBuilder<ScriptSelectAnim>& t)
 {
-    t.Field("PanelShowObj", &ScriptSelectAnim::PanelShowObj)
-        .Field("Choi", &ScriptSelectAnim::Choi)
-        .Field("CloseBTN", &ScriptSelectAnim::CloseBTN)
-        .Field("CanvasChoi", &ScriptSelectAnim::CanvasChoi)
-        .Field("BtnClearLock", &ScriptSelectAnim::BtnClearLock)
-        .Op("close", &ScriptSelectAnim::close)
-        .Op("show", &ScriptSelectAnim::show);
+    t.Field(VANTREL_MEMBER(ScriptSelectAnim, PanelShowObj))
+        .Field(VANTREL_MEMBER(ScriptSelectAnim, Choi))
+        .Field(VANTREL_MEMBER(ScriptSelectAnim, CloseBTN))
+        .Field(VANTREL_MEMBER(ScriptSelectAnim, CanvasChoi))
+        .Field(VANTREL_MEMBER(ScriptSelectAnim, BtnClearLock))
+        .Op(VANTREL_MEMBER(ScriptSelectAnim, close))
+        .Op(VANTREL_MEMBER(ScriptSelectAnim, show));
     for (int choice = 1; choice <= kChoices; ++choice)
         t.OpCall("ShowChoi" + std::to_string(choice), [choice](ScriptSelectAnim& self) { self.ShowChoi(choice); });
 }

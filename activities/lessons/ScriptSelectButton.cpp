@@ -90,17 +90,17 @@ void ScriptSelectButton::show()
 
 void ScriptSelectButton::Describe(engine::TypeBuilder<ScriptSelectButton>& t)
 {
-    t.Field("PanelShowObj", &ScriptSelectButton::PanelShowObj)
-        .Field("Choi", &ScriptSelectButton::Choi)
-        .Field("Shape", &ScriptSelectButton::Shape)
-        .Field("CloseBTN", &ScriptSelectButton::CloseBTN)
-        .Field("CanvasChoi", &ScriptSelectButton::CanvasChoi)
-        .Field("CanvasAnim", &ScriptSelectButton::CanvasAnim)
-        .Field("BTNClearlock", &ScriptSelectButton::BTNClearlock)
-        .Field("CheckChoi", &ScriptSelectButton::CheckChoi)
-        .Op("CheckBackChoi", &ScriptSelectButton::CheckBackChoi)
-        .Op("close", &ScriptSelectButton::close)
-        .Op("show", &ScriptSelectButton::show);
+    t.Field(VANTREL_MEMBER(ScriptSelectButton, PanelShowObj))
+        .Field(VANTREL_MEMBER(ScriptSelectButton, Choi))
+        .Field(VANTREL_MEMBER(ScriptSelectButton, Shape))
+        .Field(VANTREL_MEMBER(ScriptSelectButton, CloseBTN))
+        .Field(VANTREL_MEMBER(ScriptSelectButton, CanvasChoi))
+        .Field(VANTREL_MEMBER(ScriptSelectButton, CanvasAnim))
+        .Field(VANTREL_MEMBER(ScriptSelectButton, BTNClearlock))
+        .Field(VANTREL_MEMBER(ScriptSelectButton, CheckChoi))
+        .Op(VANTREL_MEMBER(ScriptSelectButton, CheckBackChoi))
+        .Op(VANTREL_MEMBER(ScriptSelectButton, close))
+        .Op(VANTREL_MEMBER(ScriptSelectButton, show));
     for (int group = 1; group <= kGroups; ++group)
         t.OpCall("ShowChoi" + std::to_string(group), [group](ScriptSelectButton& self) { self.ShowChoi(group); });
     // Groups 1 to 8 have shapes A, B and C; group 9 has A only.

@@ -41,7 +41,7 @@ void ScriptResetRotation::playanim() { ScriptReplayAnim::playanim = true; }
 
 void ScriptResetRotation::Describe(engine::TypeBuilder<ScriptResetRotation>& t)
 {
-    t.Op("ResetRotation", &ScriptResetRotation::ResetRotation).Op("playanim", &ScriptResetRotation::playanim);
+    t.Op(VANTREL_MEMBER(ScriptResetRotation, ResetRotation)).Op(VANTREL_MEMBER(ScriptResetRotation, playanim));
 }
 
 void ScriptResetAnimrotate::Start() { CheckResetRotate = false; }
@@ -60,7 +60,7 @@ void ScriptResetAnimrotate::ResetRotation()
 
 void ScriptResetAnimrotate::Describe(engine::TypeBuilder<ScriptResetAnimrotate>& t)
 {
-    t.Op("ResetRotation", &ScriptResetAnimrotate::ResetRotation);
+    t.Op(VANTREL_MEMBER(ScriptResetAnimrotate, ResetRotation));
 }
 
 // ---- Replay ------------------------------------------------------------------------------------
@@ -93,11 +93,11 @@ void ScriptReplayAnim::sound() { audioSource->PlayOneShot(otherClip); }
 
 void ScriptReplayAnim::Describe(engine::TypeBuilder<ScriptReplayAnim>& t)
 {
-    t.Field("Anim", &ScriptReplayAnim::Anim)
-        .Field("otherClip", &ScriptReplayAnim::otherClip)
-        .Field("audioSource", &ScriptReplayAnim::audioSource)
-        .Op("Replay", &ScriptReplayAnim::Replay)
-        .Op("sound", &ScriptReplayAnim::sound);
+    t.Field(VANTREL_MEMBER(ScriptReplayAnim, Anim))
+        .Field(VANTREL_MEMBER(ScriptReplayAnim, otherClip))
+        .Field(VANTREL_MEMBER(ScriptReplayAnim, audioSource))
+        .Op(VANTREL_MEMBER(ScriptReplayAnim, Replay))
+        .Op(VANTREL_MEMBER(ScriptReplayAnim, sound));
 }
 
 // ---- Turning box -------------------------------------------------------------------------------
@@ -127,7 +127,7 @@ void ScriptRotateBox::Update()
 
 void ScriptRotateBox::Describe(engine::TypeBuilder<ScriptRotateBox>& t)
 {
-    t.Op("RotateModel", &ScriptRotateBox::RotateModel).Op("stoprotate", &ScriptRotateBox::stoprotate);
+    t.Op(VANTREL_MEMBER(ScriptRotateBox, RotateModel)).Op(VANTREL_MEMBER(ScriptRotateBox, stoprotate));
 }
 
 VANTREL_CONTENT_COMPONENT(ScripCamShowShape)

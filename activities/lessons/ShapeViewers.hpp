@@ -26,7 +26,7 @@ public:
     template <typename T>
     static void Describe(engine::TypeBuilder<T>& t)
     {
-        t.Field("ShpaeCamera", &CameraOverlay::ShpaeCamera).Field("overlayImage", &CameraOverlay::overlayImage);
+        t.Field(VANTREL_MEMBER(CameraOverlay, ShpaeCamera)).Field(VANTREL_MEMBER(CameraOverlay, overlayImage));
     }
 
     engine::Ref<engine::Camera> ShpaeCamera;

@@ -23,9 +23,9 @@ void AnimationState::SetEnabled(bool enabled)
 
 void Animation::Describe(TypeBuilder<Animation>& t)
 {
-    t.Field("clip", &Animation::clip)
-        .Field("clips", &Animation::clips)
-        .Field("playAutomatically", &Animation::playAutomatically)
+    t.Field(VANTREL_MEMBER(Animation, clip))
+        .Field(VANTREL_MEMBER(Animation, clips))
+        .Field(VANTREL_MEMBER(Animation, playAutomatically))
         // Each state's time and speed by its clip's name, for checks of where an animation stands.
         .Property("stateTimes",
                   [](const Animation& self) {

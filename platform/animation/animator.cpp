@@ -8,16 +8,16 @@ namespace engine {
 
 void Animator::Describe(TypeBuilder<Animator>& t)
 {
-    t.Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed)
-        .Property("currentStateName", &Animator::currentStateName)
-        .Property("stateTime", &Animator::stateTime)
-        .Property("normalizedTime", &Animator::normalizedTime)
+    t.Field(VANTREL_MEMBER(Animator, controller))
+        .Field(VANTREL_MEMBER(Animator, speed))
+        .Property(VANTREL_MEMBER(Animator, currentStateName))
+        .Property(VANTREL_MEMBER(Animator, stateTime))
+        .Property(VANTREL_MEMBER(Animator, normalizedTime))
         .Property("parameters", [](const Animator& a) { return AnimatorParameterValues{a.parameters()}; })
-        .Op("SetInteger", &Animator::SetInteger)
-        .Op("SetTrigger", &Animator::SetTrigger)
-        .Op("ResetTrigger", &Animator::ResetTrigger)
-        .Op("Rebind", &Animator::Rebind)
+        .Op(VANTREL_MEMBER(Animator, SetInteger))
+        .Op(VANTREL_MEMBER(Animator, SetTrigger))
+        .Op(VANTREL_MEMBER(Animator, ResetTrigger))
+        .Op(VANTREL_MEMBER(Animator, Rebind))
         .Op("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::Play));
 }
 

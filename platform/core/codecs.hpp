@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/core/math.hpp"
+#include "platform/core/member.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/result.hpp"
 

@@ -522,14 +522,14 @@ Json WriteRecordFields(const void* source, const std::vector<FieldInfo>& fields,
 
 // ---- The engine's object types -----------------------------------------------------------------
 
-static void DescribeGameObject(TypeBuilder<GameObject>& t) { t.Op("SetActive", &GameObject::SetActive); }
+static void DescribeGameObject(TypeBuilder<GameObject>& t) { t.Op(VANTREL_MEMBER(GameObject, SetActive)); }
 
 static void DescribeTransform(TypeBuilder<Transform>& t)
 {
     t.Op("SetParent", static_cast<void (Transform::*)(Transform*, bool)>(&Transform::SetParent))
-        .Op("SetSiblingIndex", &Transform::SetSiblingIndex)
-        .Op("SetAsFirstSibling", &Transform::SetAsFirstSibling)
-        .Op("SetAsLastSibling", &Transform::SetAsLastSibling);
+        .Op(VANTREL_MEMBER(Transform, SetSiblingIndex))
+        .Op(VANTREL_MEMBER(Transform, SetAsFirstSibling))
+        .Op(VANTREL_MEMBER(Transform, SetAsLastSibling));
 }
 
 VANTREL_OBJECT_TYPE(GameObject, DescribeGameObject)

@@ -6,9 +6,13 @@
 //
 //   void SceneManager::Describe(engine::TypeBuilder<SceneManager>& t)
 //   {
-//       t.Field("nextScene", &SceneManager::nextScene).Op("GotoScene", &SceneManager::GotoScene);
+//       t.Field(VANTREL_MEMBER(SceneManager, nextScene)).Op(VANTREL_MEMBER(SceneManager, GotoScene));
 //   }
 //   VANTREL_COMPONENT(SceneManager)
+//
+// `VANTREL_MEMBER` (member.hpp) names a member once, so its data name cannot drift from it by a
+// typo. Where the data name differs from the member, or is a C++ keyword, the name is written out:
+// `t.Field("imageType", &Image::type)`, or an operation named "delete" (`&Keypad::Delete`).
 //
 // Plain records (elements of lists set in a scene) have the same `Describe` with a `RecordBuilder`.
 // The engine's own object types, `GameObject` and `Transform`, are registered the same way (with
@@ -16,7 +20,7 @@
 // not component types, so scene data cannot add them to an object.
 //
 // A type may also list read-only properties beside its fields: values its getters compute
-// (`t.Property("isPlaying", &AudioSource::isPlaying)`). Scene data never sets them and copies never
+// (`t.Property(VANTREL_MEMBER(AudioSource, isPlaying))`). Scene data never sets them and copies never
 // write them; the runner and tests read fields and properties alike by name (`ReadMember`).
 //
 // Registration runs from static initialisers and records each type at once; descriptions run lazily

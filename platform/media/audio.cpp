@@ -50,21 +50,21 @@ static const bool clipFactoriesRegistered = [] {
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t)
 {
-    t.Field("clip", &AudioSource::clip)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("loop", &AudioSource::loop)
-        .Field("volume", &AudioSource::volume)
-        .Field("mute", &AudioSource::mute)
-        .Property("isPlaying", &AudioSource::isPlaying)
-        .Property("isPaused", &AudioSource::isPaused)
-        .Property("time", &AudioSource::time)
-        .Property("oneShotsPlaying", &AudioSource::oneShotsPlaying)
-        .Property("playCount", &AudioSource::playCount)
-        .Op("Play", &AudioSource::Play)
+    t.Field(VANTREL_MEMBER(AudioSource, clip))
+        .Field(VANTREL_MEMBER(AudioSource, playOnAwake))
+        .Field(VANTREL_MEMBER(AudioSource, loop))
+        .Field(VANTREL_MEMBER(AudioSource, volume))
+        .Field(VANTREL_MEMBER(AudioSource, mute))
+        .Property(VANTREL_MEMBER(AudioSource, isPlaying))
+        .Property(VANTREL_MEMBER(AudioSource, isPaused))
+        .Property(VANTREL_MEMBER(AudioSource, time))
+        .Property(VANTREL_MEMBER(AudioSource, oneShotsPlaying))
+        .Property(VANTREL_MEMBER(AudioSource, playCount))
+        .Op(VANTREL_MEMBER(AudioSource, Play))
         .Op("PlayOneShot", static_cast<void (AudioSource::*)(const AudioClip*)>(&AudioSource::PlayOneShot))
-        .Op("Stop", &AudioSource::Stop)
-        .Op("Pause", &AudioSource::Pause)
-        .Op("UnPause", &AudioSource::UnPause);
+        .Op(VANTREL_MEMBER(AudioSource, Stop))
+        .Op(VANTREL_MEMBER(AudioSource, Pause))
+        .Op(VANTREL_MEMBER(AudioSource, UnPause));
 }
 
 AudioSource::AudioSource()

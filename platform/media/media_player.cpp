@@ -8,21 +8,21 @@ namespace engine {
 
 void MediaPlayer::Describe(TypeBuilder<MediaPlayer>& t)
 {
-    t.Field("videoLocation", &MediaPlayer::videoLocation)
-        .Field("videoPath", &MediaPlayer::videoPath)
-        .Field("autoOpen", &MediaPlayer::autoOpen)
-        .Field("autoStart", &MediaPlayer::autoStart)
-        .Field("loop", &MediaPlayer::loop)
-        .Property("state", &MediaPlayer::state)
+    t.Field(VANTREL_MEMBER(MediaPlayer, videoLocation))
+        .Field(VANTREL_MEMBER(MediaPlayer, videoPath))
+        .Field(VANTREL_MEMBER(MediaPlayer, autoOpen))
+        .Field(VANTREL_MEMBER(MediaPlayer, autoStart))
+        .Field(VANTREL_MEMBER(MediaPlayer, loop))
+        .Property(VANTREL_MEMBER(MediaPlayer, state))
         .Property("isPlaying", &MediaPlayer::IsPlaying)
-        .Property("time", &MediaPlayer::time)
-        .Property("duration", &MediaPlayer::duration)
+        .Property(VANTREL_MEMBER(MediaPlayer, time))
+        .Property(VANTREL_MEMBER(MediaPlayer, duration))
         .Op("OpenVideoFromFile", &MediaPlayer::OpenOp)
-        .Op("Play", &MediaPlayer::Play)
-        .Op("Pause", &MediaPlayer::Pause)
-        .Op("Stop", &MediaPlayer::Stop)
-        .Op("Rewind", &MediaPlayer::Rewind)
-        .Op("CloseVideo", &MediaPlayer::CloseVideo);
+        .Op(VANTREL_MEMBER(MediaPlayer, Play))
+        .Op(VANTREL_MEMBER(MediaPlayer, Pause))
+        .Op(VANTREL_MEMBER(MediaPlayer, Stop))
+        .Op(VANTREL_MEMBER(MediaPlayer, Rewind))
+        .Op(VANTREL_MEMBER(MediaPlayer, CloseVideo));
 }
 
 MediaPlayer::MediaPlayer() : playback_(*this, loop) {}

@@ -5,7 +5,7 @@
 //         std::string message;
 //         static void Describe(engine::JsonSchema<API_Result>& schema)
 //         {
-//             schema.Field("status", &API_Result::status).Field("message", &API_Result::message);
+//             schema.Field(VANTREL_MEMBER(API_Result, status)).Field(VANTREL_MEMBER(API_Result, message));
 //         }
 //     };
 //
@@ -20,6 +20,7 @@
 // `kJsonMaxDepth` deep, so no input text of any size or shape can exhaust the stack.
 #pragma once
 
+#include "platform/core/member.hpp"
 #include "platform/core/result.hpp"
 
 #include <cstddef>

@@ -11,7 +11,7 @@ namespace engine {
 
 void Collider::Describe(TypeBuilder<Collider>& t)
 {
-    t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    t.Field(VANTREL_MEMBER(Collider, isTrigger)).Field(VANTREL_MEMBER(Collider, center));
 }
 
 Collider::Collider() : bullet_(std::make_unique<BulletState>())
@@ -50,7 +50,7 @@ void Collider::OnDestroy()
         engine->physics().Destroying(*this);
 }
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field(VANTREL_MEMBER(BoxCollider, size)); }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vec3 scale) const
 {
@@ -63,7 +63,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vec3 scale) const
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t)
 {
-    t.Base<Collider>().Field("radius", &SphereCollider::radius);
+    t.Base<Collider>().Field(VANTREL_MEMBER(SphereCollider, radius));
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(Vec3 scale) const
@@ -74,9 +74,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(Vec3 scale) const
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t)
 {
     t.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field(VANTREL_MEMBER(CapsuleCollider, radius))
+        .Field(VANTREL_MEMBER(CapsuleCollider, height))
+        .Field(VANTREL_MEMBER(CapsuleCollider, direction));
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vec3 scale) const

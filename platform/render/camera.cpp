@@ -10,17 +10,17 @@ namespace engine {
 
 void Camera::Describe(TypeBuilder<Camera>& t)
 {
-    t.Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect)
-        .Field("targetTexture", &Camera::targetTexture)
+    t.Field(VANTREL_MEMBER(Camera, depth))
+        .Field(VANTREL_MEMBER(Camera, cullingMask))
+        .Field(VANTREL_MEMBER(Camera, clearFlags))
+        .Field(VANTREL_MEMBER(Camera, backgroundColor))
+        .Field(VANTREL_MEMBER(Camera, orthographic))
+        .Field(VANTREL_MEMBER(Camera, orthographicSize))
+        .Field(VANTREL_MEMBER(Camera, fieldOfView))
+        .Field(VANTREL_MEMBER(Camera, nearClipPlane))
+        .Field(VANTREL_MEMBER(Camera, farClipPlane))
+        .Field(VANTREL_MEMBER(Camera, rect))
+        .Field(VANTREL_MEMBER(Camera, targetTexture))
         // The target texture's width and height in pixels ((0, 0) without one); asking draws nothing.
         .Property("targetTextureSize",
                   [](const Camera& self) {

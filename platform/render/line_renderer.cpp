@@ -9,16 +9,16 @@ namespace engine {
 void LineRenderer::Describe(TypeBuilder<LineRenderer>& t)
 {
     t.Base<Renderer>()
-        .Field("positions", &LineRenderer::positions)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Field("startWidth", &LineRenderer::startWidth)
-        .Field("endWidth", &LineRenderer::endWidth)
-        .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor)
-        .Property("positionCount", &LineRenderer::positionCount)
-        .Op("SetPositionCount", &LineRenderer::SetPositionCount)
-        .Op("SetPosition", &LineRenderer::SetPosition)
-        .Op("SetWidth", &LineRenderer::SetWidth);
+        .Field(VANTREL_MEMBER(LineRenderer, positions))
+        .Field(VANTREL_MEMBER(LineRenderer, useWorldSpace))
+        .Field(VANTREL_MEMBER(LineRenderer, startWidth))
+        .Field(VANTREL_MEMBER(LineRenderer, endWidth))
+        .Field(VANTREL_MEMBER(LineRenderer, startColor))
+        .Field(VANTREL_MEMBER(LineRenderer, endColor))
+        .Property(VANTREL_MEMBER(LineRenderer, positionCount))
+        .Op(VANTREL_MEMBER(LineRenderer, SetPositionCount))
+        .Op(VANTREL_MEMBER(LineRenderer, SetPosition))
+        .Op(VANTREL_MEMBER(LineRenderer, SetWidth));
 }
 
 void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(count, 0))); }

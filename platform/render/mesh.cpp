@@ -107,7 +107,7 @@ Result<void> FieldCodec<PrimitiveName>::Read(const Json& v, PrimitiveName& out, 
     return {};
 }
 
-void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Field("primitive", &MeshFilter::primitive); }
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Field(VANTREL_MEMBER(MeshFilter, primitive)); }
 
 VANTREL_COMPONENT(MeshFilter)
 

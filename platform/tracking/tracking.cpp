@@ -92,7 +92,7 @@ std::optional<int> ParseStatusInfo(std::string_view text)
 
 void ImageTargetBehaviour::Describe(TypeBuilder<ImageTargetBehaviour>& t)
 {
-    t.Field("targetName", &ImageTargetBehaviour::targetName)
+    t.Field(VANTREL_MEMBER(ImageTargetBehaviour, targetName))
         .Property("status", [](const ImageTargetBehaviour& self) { return TrackingStatusName(self.CurrentStatus()); })
         .Property("statusInfo", [](const ImageTargetBehaviour& self) { return StatusInfoName(self.CurrentStatusInfo()); });
 }

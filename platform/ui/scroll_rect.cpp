@@ -56,23 +56,23 @@ float AxisPosition(float viewMin, float viewSize, float contentMin, float conten
 
 void ScrollRect::Describe(TypeBuilder<ScrollRect>& t)
 {
-    t.Field("content", &ScrollRect::content)
-        .Field("viewport", &ScrollRect::viewport)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("movementType", &ScrollRect::movementType)
-        .Field("elasticity", &ScrollRect::elasticity)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
-        .Field("velocity", &ScrollRect::velocity)
+    t.Field(VANTREL_MEMBER(ScrollRect, content))
+        .Field(VANTREL_MEMBER(ScrollRect, viewport))
+        .Field(VANTREL_MEMBER(ScrollRect, horizontal))
+        .Field(VANTREL_MEMBER(ScrollRect, vertical))
+        .Field(VANTREL_MEMBER(ScrollRect, movementType))
+        .Field(VANTREL_MEMBER(ScrollRect, elasticity))
+        .Field(VANTREL_MEMBER(ScrollRect, inertia))
+        .Field(VANTREL_MEMBER(ScrollRect, decelerationRate))
+        .Field(VANTREL_MEMBER(ScrollRect, scrollSensitivity))
+        .Field(VANTREL_MEMBER(ScrollRect, velocity))
         .Field("normalizedPosition", &ScrollRect::normalizedPosition_)
-        .Field("onValueChanged", &ScrollRect::onValueChanged)
-        .Property("dragging", &ScrollRect::dragging)
-        .Op("SetNormalizedPosition", &ScrollRect::SetNormalizedPosition)
-        .Op("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition)
-        .Op("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition)
-        .Op("StopMovement", &ScrollRect::StopMovement);
+        .Field(VANTREL_MEMBER(ScrollRect, onValueChanged))
+        .Property(VANTREL_MEMBER(ScrollRect, dragging))
+        .Op(VANTREL_MEMBER(ScrollRect, SetNormalizedPosition))
+        .Op(VANTREL_MEMBER(ScrollRect, SetHorizontalNormalizedPosition))
+        .Op(VANTREL_MEMBER(ScrollRect, SetVerticalNormalizedPosition))
+        .Op(VANTREL_MEMBER(ScrollRect, StopMovement));
 }
 
 std::optional<ScrollRect::Layout> ScrollRect::CurrentLayout() const

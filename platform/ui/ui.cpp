@@ -23,9 +23,9 @@ void UiEvents::Dispatch(const Input& input)
 
 void Canvas::Describe(TypeBuilder<Canvas>& t)
 {
-    t.Field("renderMode", &Canvas::renderMode)
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("worldCamera", &Canvas::worldCamera);
+    t.Field(VANTREL_MEMBER(Canvas, renderMode))
+        .Field(VANTREL_MEMBER(Canvas, sortingOrder))
+        .Field(VANTREL_MEMBER(Canvas, worldCamera));
 }
 
 void Canvas::PlaceOnScreen()
@@ -63,39 +63,39 @@ void Canvas::PlaceOnScreen()
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t)
 {
-    t.Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    t.Field(VANTREL_MEMBER(CanvasGroup, alpha))
+        .Field(VANTREL_MEMBER(CanvasGroup, interactable))
+        .Field(VANTREL_MEMBER(CanvasGroup, blocksRaycasts));
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& t)
 {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    t.Field(VANTREL_MEMBER(Graphic, color)).Field(VANTREL_MEMBER(Graphic, raycastTarget));
 }
 
 void Text::Describe(TypeBuilder<Text>& t)
 {
     t.Base<Graphic>()
-        .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment)
-        .Field("font", &Text::font);
+        .Field(VANTREL_MEMBER(Text, text))
+        .Field(VANTREL_MEMBER(Text, fontSize))
+        .Field(VANTREL_MEMBER(Text, alignment))
+        .Field(VANTREL_MEMBER(Text, font));
 }
 
 void Image::Describe(TypeBuilder<Image>& t)
 {
     t.Base<Graphic>()
-        .Field("sprite", &Image::sprite)
-        .Field("fillAmount", &Image::fillAmount)
+        .Field(VANTREL_MEMBER(Image, sprite))
+        .Field(VANTREL_MEMBER(Image, fillAmount))
         // "type" names the component itself in scene data, so the image type is "imageType" there.
         .Field("imageType", &Image::type)
-        .Field("preserveAspect", &Image::preserveAspect)
+        .Field(VANTREL_MEMBER(Image, preserveAspect))
         // The shown picture's name, also for a picture made while running, which has no path.
         .Property("spriteName",
                   [](const Image& self) {
                       return self.sprite ? std::optional<std::string>(self.sprite->name) : std::nullopt;
                   })
-        .Op("SetNativeSize", &Image::SetNativeSize);
+        .Op(VANTREL_MEMBER(Image, SetNativeSize));
 }
 
 void Image::SetNativeSize()
@@ -107,7 +107,7 @@ void Image::SetNativeSize()
 void RawImage::Describe(TypeBuilder<RawImage>& t)
 {
     t.Base<Graphic>()
-        .Field("texture", &RawImage::texture)
+        .Field(VANTREL_MEMBER(RawImage, texture))
         // The texture's width and height in pixels ((0, 0) without one). A render texture's size is
         // its target's, so asking draws nothing.
         .Property("textureSize", [](const RawImage& self) {
@@ -119,7 +119,7 @@ void RawImage::Describe(TypeBuilder<RawImage>& t)
         });
 }
 
-void Selectable::Describe(TypeBuilder<Selectable>& t) { t.Field("interactable", &Selectable::interactable); }
+void Selectable::Describe(TypeBuilder<Selectable>& t) { t.Field(VANTREL_MEMBER(Selectable, interactable)); }
 
 bool Selectable::IsInteractable() const
 {
@@ -131,7 +131,7 @@ bool Selectable::IsInteractable() const
     return true;
 }
 
-void Button::Describe(TypeBuilder<Button>& t) { t.Base<Selectable>().Field("onClick", &Button::onClick); }
+void Button::Describe(TypeBuilder<Button>& t) { t.Base<Selectable>().Field(VANTREL_MEMBER(Button, onClick)); }
 
 bool Button::Press()
 {
@@ -144,9 +144,9 @@ bool Button::Press()
 void Toggle::Describe(TypeBuilder<Toggle>& t)
 {
     t.Base<Selectable>()
-        .Field("isOn", &Toggle::isOn)
-        .Field("graphic", &Toggle::graphic)
-        .Field("onValueChanged", &Toggle::onValueChanged);
+        .Field(VANTREL_MEMBER(Toggle, isOn))
+        .Field(VANTREL_MEMBER(Toggle, graphic))
+        .Field(VANTREL_MEMBER(Toggle, onValueChanged));
 }
 
 void Toggle::SetIsOn(bool on)
@@ -160,11 +160,11 @@ void Toggle::SetIsOn(bool on)
 void Slider::Describe(TypeBuilder<Slider>& t)
 {
     t.Base<Selectable>()
-        .Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Field("value", &Slider::value)
-        .Field("onValueChanged", &Slider::onValueChanged);
+        .Field(VANTREL_MEMBER(Slider, minValue))
+        .Field(VANTREL_MEMBER(Slider, maxValue))
+        .Field(VANTREL_MEMBER(Slider, wholeNumbers))
+        .Field(VANTREL_MEMBER(Slider, value))
+        .Field(VANTREL_MEMBER(Slider, onValueChanged));
 }
 
 void Slider::SetValue(float v)
@@ -182,11 +182,11 @@ void Slider::SetValue(float v)
 void Scrollbar::Describe(TypeBuilder<Scrollbar>& t)
 {
     t.Base<Selectable>()
-        .Field("direction", &Scrollbar::direction)
-        .Field("value", &Scrollbar::value)
-        .Field("size", &Scrollbar::size)
-        .Field("numberOfSteps", &Scrollbar::numberOfSteps)
-        .Field("onValueChanged", &Scrollbar::onValueChanged);
+        .Field(VANTREL_MEMBER(Scrollbar, direction))
+        .Field(VANTREL_MEMBER(Scrollbar, value))
+        .Field(VANTREL_MEMBER(Scrollbar, size))
+        .Field(VANTREL_MEMBER(Scrollbar, numberOfSteps))
+        .Field(VANTREL_MEMBER(Scrollbar, onValueChanged));
 }
 
 float Scrollbar::Fit(float v) const
@@ -213,18 +213,18 @@ void Scrollbar::SetValueWithoutNotify(float v) { value = Fit(v); }
 
 void EventTrigger::Describe(TypeBuilder<EventTrigger>& t)
 {
-    t.Field("onPointerDown", &EventTrigger::onPointerDown).Field("onPointerUp", &EventTrigger::onPointerUp);
+    t.Field(VANTREL_MEMBER(EventTrigger, onPointerDown)).Field(VANTREL_MEMBER(EventTrigger, onPointerUp));
 }
 
 void InputField::Describe(TypeBuilder<InputField>& t)
 {
     t.Base<Selectable>()
-        .Field("text", &InputField::text)
-        .Field("characterLimit", &InputField::characterLimit)
-        .Field("textComponent", &InputField::textComponent)
-        .Field("placeholder", &InputField::placeholder)
-        .Field("onValueChanged", &InputField::onValueChanged)
-        .Field("onEndEdit", &InputField::onEndEdit);
+        .Field(VANTREL_MEMBER(InputField, text))
+        .Field(VANTREL_MEMBER(InputField, characterLimit))
+        .Field(VANTREL_MEMBER(InputField, textComponent))
+        .Field(VANTREL_MEMBER(InputField, placeholder))
+        .Field(VANTREL_MEMBER(InputField, onValueChanged))
+        .Field(VANTREL_MEMBER(InputField, onEndEdit));
 }
 
 // Cuts a text to at most `limit` characters without splitting a UTF-8 sequence.
@@ -262,16 +262,16 @@ void InputField::Type(const std::string& typed)
 
 void FormulaField::Describe(TypeBuilder<FormulaField>& t)
 {
-    t.Base<Text>().Op("SetText", &FormulaField::SetText);
+    t.Base<Text>().Op(VANTREL_MEMBER(FormulaField, SetText));
 }
 
 void Dropdown::Describe(TypeBuilder<Dropdown>& t)
 {
     t.Base<Selectable>()
-        .Field("options", &Dropdown::options)
-        .Field("value", &Dropdown::value)
-        .Field("captionText", &Dropdown::captionText)
-        .Field("onValueChanged", &Dropdown::onValueChanged);
+        .Field(VANTREL_MEMBER(Dropdown, options))
+        .Field(VANTREL_MEMBER(Dropdown, value))
+        .Field(VANTREL_MEMBER(Dropdown, captionText))
+        .Field(VANTREL_MEMBER(Dropdown, onValueChanged));
 }
 
 void Dropdown::SetValue(int index)

@@ -223,7 +223,7 @@ public:
 
 struct DropdownOption {
     std::string text;
-    static void Describe(RecordBuilder<DropdownOption>& t) { t.Field("text", &DropdownOption::text); }
+    static void Describe(RecordBuilder<DropdownOption>& t) { t.Field(VANTREL_MEMBER(DropdownOption, text)); }
 };
 
 class Dropdown : public Selectable {

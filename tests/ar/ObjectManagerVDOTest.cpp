@@ -53,7 +53,7 @@ class ListingManager : public vantrel::MultimediaManager {
 public:
     static void Describe(engine::TypeBuilder<ListingManager>& t)
     {
-        t.Base<vantrel::MultimediaManager>().Field("players", &ListingManager::players);
+        t.Base<vantrel::MultimediaManager>().Field(VANTREL_MEMBER(ListingManager, players));
     }
     std::vector<engine::Ref<engine::VideoPlayer>> players;
     vantrel::MediaList GetMediaControl() override { return players; }

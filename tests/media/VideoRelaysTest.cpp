@@ -14,7 +14,7 @@ namespace {
 
 class EndCounter : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<EndCounter>& t) { t.Op("Count", &EndCounter::Count); }
+    static void Describe(engine::TypeBuilder<EndCounter>& t) { t.Op(VANTREL_MEMBER(EndCounter, Count)); }
     int ends = 0;
     void Count() { ++ends; }
 };

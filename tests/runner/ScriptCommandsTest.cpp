@@ -29,12 +29,12 @@ class ScriptProbe : public Component {
 public:
     static void Describe(TypeBuilder<ScriptProbe>& t)
     {
-        t.Field("speed", &ScriptProbe::speed)
-            .Field("label", &ScriptProbe::label)
-            .Field("offset", &ScriptProbe::offset)
-            .Op("Aim", &ScriptProbe::Aim)
-            .Op("Say", &ScriptProbe::Say)
-            .Op("Tick", &ScriptProbe::Tick);
+        t.Field(VANTREL_MEMBER(ScriptProbe, speed))
+            .Field(VANTREL_MEMBER(ScriptProbe, label))
+            .Field(VANTREL_MEMBER(ScriptProbe, offset))
+            .Op(VANTREL_MEMBER(ScriptProbe, Aim))
+            .Op(VANTREL_MEMBER(ScriptProbe, Say))
+            .Op(VANTREL_MEMBER(ScriptProbe, Tick));
     }
     float speed = 2.5f;
     std::string label = "<";

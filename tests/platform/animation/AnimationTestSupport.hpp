@@ -28,14 +28,14 @@ class AnimProbe : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<AnimProbe>& t)
     {
-        t.Op("OnStart", &AnimProbe::OnStart)
-            .Op("Hit", &AnimProbe::Hit)
-            .Op("Mark", &AnimProbe::Mark)
-            .Op("Ratio", &AnimProbe::Ratio)
-            .Op("EndAnimation", &AnimProbe::EndAnimation)
-            .Op("Boom", &AnimProbe::Boom)
-            .Op("ShowMenu", &AnimProbe::ShowMenu)
-            .Op("Rewind", &AnimProbe::Rewind);
+        t.Op(VANTREL_MEMBER(AnimProbe, OnStart))
+            .Op(VANTREL_MEMBER(AnimProbe, Hit))
+            .Op(VANTREL_MEMBER(AnimProbe, Mark))
+            .Op(VANTREL_MEMBER(AnimProbe, Ratio))
+            .Op(VANTREL_MEMBER(AnimProbe, EndAnimation))
+            .Op(VANTREL_MEMBER(AnimProbe, Boom))
+            .Op(VANTREL_MEMBER(AnimProbe, ShowMenu))
+            .Op(VANTREL_MEMBER(AnimProbe, Rewind));
     }
     void OnStart() { Record("OnStart()"); }
     void Hit(int n) { Record("Hit(" + std::to_string(n) + ")"); }
@@ -69,7 +69,7 @@ private:
 
 class AnimThrower : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<AnimThrower>& t) { t.Op("Boom", &AnimThrower::Boom); }
+    static void Describe(engine::TypeBuilder<AnimThrower>& t) { t.Op(VANTREL_MEMBER(AnimThrower, Boom)); }
     void Boom() { throw std::runtime_error("the receiver failed"); }
 };
 

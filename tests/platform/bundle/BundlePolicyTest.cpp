@@ -17,7 +17,7 @@ namespace {
 class ShellProbe : public Component {
 public:
     static inline int made = 0;
-    static void Describe(TypeBuilder<ShellProbe>& t) { t.Op("Poke", &ShellProbe::Poke); }
+    static void Describe(TypeBuilder<ShellProbe>& t) { t.Op(VANTREL_MEMBER(ShellProbe, Poke)); }
     ShellProbe() { ++made; }
     void Poke() {}
 };
@@ -26,7 +26,7 @@ VANTREL_COMPONENT(ShellProbe)
 // A content interface allowed with all its implementations.
 class MediaBase : public Component {
 public:
-    static void Describe(TypeBuilder<MediaBase>& t) { t.Op("Rewind", &MediaBase::Rewind); }
+    static void Describe(TypeBuilder<MediaBase>& t) { t.Op(VANTREL_MEMBER(MediaBase, Rewind)); }
     void Rewind() { ++rewinds; }
     int rewinds = 0;
 };

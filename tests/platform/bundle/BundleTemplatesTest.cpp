@@ -23,7 +23,7 @@ class Spawner : public Component {
 public:
     static void Describe(TypeBuilder<Spawner>& t)
     {
-        t.Field("cell", &Spawner::cell).Field("targets", &Spawner::targets).Field("label", &Spawner::label);
+        t.Field(VANTREL_MEMBER(Spawner, cell)).Field(VANTREL_MEMBER(Spawner, targets)).Field(VANTREL_MEMBER(Spawner, label));
     }
     Ref<GameObject> cell;
     std::vector<Ref<GameObject>> targets;

@@ -23,13 +23,13 @@ class Recorder : public Component {
 public:
     static void Describe(TypeBuilder<Recorder>& t)
     {
-        t.Field("label", &Recorder::label)
-            .Field("count", &Recorder::count)
-            .Field("other", &Recorder::other)
-            .Field("buddy", &Recorder::buddy)
-            .Op("Bump", &Recorder::Bump)
-            .Op("Add", &Recorder::Add)
-            .Op("Say", &Recorder::Say);
+        t.Field(VANTREL_MEMBER(Recorder, label))
+            .Field(VANTREL_MEMBER(Recorder, count))
+            .Field(VANTREL_MEMBER(Recorder, other))
+            .Field(VANTREL_MEMBER(Recorder, buddy))
+            .Op(VANTREL_MEMBER(Recorder, Bump))
+            .Op(VANTREL_MEMBER(Recorder, Add))
+            .Op(VANTREL_MEMBER(Recorder, Say));
     }
     std::string label;
     int count = 0;
@@ -55,7 +55,7 @@ inline const bool recorderRegistered = Registry::Instance().Add<Recorder>("Recor
 
 class Quiet : public Component {
 public:
-    static void Describe(TypeBuilder<Quiet>& t) { t.Field("target", &Quiet::target).Op("Bump", &Quiet::Bump); }
+    static void Describe(TypeBuilder<Quiet>& t) { t.Field(VANTREL_MEMBER(Quiet, target)).Op(VANTREL_MEMBER(Quiet, Bump)); }
     Ref<Text> target;
     int bumps = 0;
     void Bump() { ++bumps; }

@@ -21,7 +21,7 @@ class Tally : public Component {
 public:
     static void Describe(TypeBuilder<Tally>& t)
     {
-        t.Op("Add", &Tally::Add).Op("Pair", &Tally::Pair).Op("Aim", &Tally::Aim);
+        t.Op(VANTREL_MEMBER(Tally, Add)).Op(VANTREL_MEMBER(Tally, Pair)).Op(VANTREL_MEMBER(Tally, Aim));
     }
     int count = 0;
     int calls = 0;
@@ -48,14 +48,14 @@ VANTREL_COMPONENT(Tally)
 // linker puts later.
 class LateBase : public Component {
 public:
-    static void Describe(TypeBuilder<LateBase>& t) { t.Field("shared", &LateBase::shared).Op("Poke", &LateBase::Poke); }
+    static void Describe(TypeBuilder<LateBase>& t) { t.Field(VANTREL_MEMBER(LateBase, shared)).Op(VANTREL_MEMBER(LateBase, Poke)); }
     int shared = 0;
     int pokes = 0;
     void Poke() { ++pokes; }
 };
 class EarlyDerived : public LateBase {
 public:
-    static void Describe(TypeBuilder<EarlyDerived>& t) { t.Base<LateBase>().Field("own", &EarlyDerived::own); }
+    static void Describe(TypeBuilder<EarlyDerived>& t) { t.Base<LateBase>().Field(VANTREL_MEMBER(EarlyDerived, own)); }
     std::string own;
 };
 VANTREL_COMPONENT(EarlyDerived)
@@ -68,7 +68,7 @@ public:
 };
 class OnPlainBase : public PlainBase {
 public:
-    static void Describe(TypeBuilder<OnPlainBase>& t) { t.Field("hits", &OnPlainBase::hits); }
+    static void Describe(TypeBuilder<OnPlainBase>& t) { t.Field(VANTREL_MEMBER(OnPlainBase, hits)); }
 };
 VANTREL_COMPONENT(OnPlainBase)
 

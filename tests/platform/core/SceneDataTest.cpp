@@ -20,7 +20,7 @@ namespace {
 // Looks up an object by name at creation.
 class Seeker : public Component {
 public:
-    static void Describe(TypeBuilder<Seeker>& t) { t.Field("wanted", &Seeker::wanted); }
+    static void Describe(TypeBuilder<Seeker>& t) { t.Field(VANTREL_MEMBER(Seeker, wanted)); }
     std::string wanted;
     bool found = false;
     void Awake() override { found = GameObject::Find(wanted) != nullptr; }

@@ -19,7 +19,7 @@ struct Inner {
     bool operator==(const Inner&) const = default;
     static void Describe(JsonSchema<Inner>& schema)
     {
-        schema.Field("name", &Inner::name).Field("count", &Inner::count);
+        schema.Field(VANTREL_MEMBER(Inner, name)).Field(VANTREL_MEMBER(Inner, count));
     }
 };
 
@@ -36,15 +36,15 @@ struct Sample {
     bool operator==(const Sample&) const = default;
     static void Describe(JsonSchema<Sample>& schema)
     {
-        schema.Field("text", &Sample::text)
-            .Field("number", &Sample::number)
-            .Field("ratio", &Sample::ratio)
-            .Field("amount", &Sample::amount)
-            .Field("flag", &Sample::flag)
-            .Field("inner", &Sample::inner)
-            .Field("data", &Sample::data)
-            .Field("numbers", &Sample::numbers)
-            .Field("inners", &Sample::inners);
+        schema.Field(VANTREL_MEMBER(Sample, text))
+            .Field(VANTREL_MEMBER(Sample, number))
+            .Field(VANTREL_MEMBER(Sample, ratio))
+            .Field(VANTREL_MEMBER(Sample, amount))
+            .Field(VANTREL_MEMBER(Sample, flag))
+            .Field(VANTREL_MEMBER(Sample, inner))
+            .Field(VANTREL_MEMBER(Sample, data))
+            .Field(VANTREL_MEMBER(Sample, numbers))
+            .Field(VANTREL_MEMBER(Sample, inners));
     }
 };
 

@@ -290,7 +290,7 @@ TEST_F(NetTest, ReplyThatIsNotJsonIsTextThatTheRecordReaderRefuses)
 {
     struct Reply {
         std::string status;
-        static void Describe(JsonSchema<Reply>& schema) { schema.Field("status", &Reply::status); }
+        static void Describe(JsonSchema<Reply>& schema) { schema.Field(VANTREL_MEMBER(Reply, status)); }
     };
     auto get = WebRequest::Get(Url("/html"));
     get->Send();

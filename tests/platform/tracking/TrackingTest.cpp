@@ -20,7 +20,7 @@ std::vector<std::string> heard;
 // writes each report it hears as "label:PREVIOUS>NEW".
 class StatusProbe : public Component {
 public:
-    static void Describe(TypeBuilder<StatusProbe>& t) { t.Field("label", &StatusProbe::label); }
+    static void Describe(TypeBuilder<StatusProbe>& t) { t.Field(VANTREL_MEMBER(StatusProbe, label)); }
     std::string label;
     std::function<void()> onReport;
 

@@ -23,7 +23,7 @@ class VectorSink : public Component {
 public:
     static void Describe(TypeBuilder<VectorSink>& t)
     {
-        t.Op("Aim", &VectorSink::Aim).Op("Place", &VectorSink::Place);
+        t.Op(VANTREL_MEMBER(VectorSink, Aim)).Op(VANTREL_MEMBER(VectorSink, Place));
     }
     std::vector<std::string> seen;
     void Aim(Vec2 v) { seen.push_back("Aim " + ValueText(Value{v})); }
