@@ -1,7 +1,7 @@
 #include "app/LoadingSceneManager.hpp"
 
 #include "app/SceneManager.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 namespace vantrel {

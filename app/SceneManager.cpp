@@ -3,7 +3,7 @@
 #include "app/SystemLanguage.hpp"
 #include "ar/SystemLock.hpp"
 #include "platform/app/app.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "services/PollSystem.hpp"
 

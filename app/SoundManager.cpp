@@ -1,6 +1,6 @@
 #include "app/SoundManager.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 namespace vantrel {

@@ -6,7 +6,7 @@
 #include "media/ChangeSound.hpp"
 #include "platform/app/app.hpp"
 #include "platform/bundle/bundle.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/render/layers.hpp"
 #include "platform/tracking/tracking.hpp"

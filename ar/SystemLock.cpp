@@ -1,7 +1,7 @@
 #include "ar/SystemLock.hpp"
 
 #include "ar/ObjectManagerVDO.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 namespace vantrel {

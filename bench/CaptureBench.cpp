@@ -9,7 +9,7 @@
 // CAPTURE_BENCH_FRAME=FILE writes the drawn frame to FILE.
 #include "SampleArScene.hpp"
 #include "ar/SystemLock.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/render/software_renderer.hpp"
 #include "platform/tracking/tracking.hpp"
 

@@ -2,7 +2,7 @@
 // press of the download button runs all size checks (one blocking request each) in a single frame.
 // One iteration is that frame. The content server is an httplib server on 127.0.0.1 in this process.
 #include "content/LoadFile.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 // The server holds <url>/<subject>/<folder>/<content>/<content>_Android.bundle3d. Frames are stepped
 // back to back by default; --fps paces them as a phone's display would.
 #include "content/LoadFile.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include <sys/resource.h>

@@ -2,7 +2,7 @@
 // with a bare loop that makes the same virtual call on the same components, and with a plain loop
 // that does the same quaternion turn on an array of rotations without the engine at all: the first
 // difference is what the frame's dispatch costs, the second what the engine costs on top of the work.
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // ahead, every third one behind a wall box of its own, and 300 more boxes scattered behind them.
 #include "ar/SystemLock.hpp"
 #include "media/InteractiveLabel.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"

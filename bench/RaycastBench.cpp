@@ -2,7 +2,7 @@
 // transform first, then casts), side by side with Bullet's own ray test on the same world with the
 // same ray, the wrapper without the sync, and the sync on its own: the differences are what the
 // wrapper and the sync cost on top of Bullet.
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics.hpp"
 

@@ -8,7 +8,7 @@
 #include "SampleArScene.hpp"
 #include "ar/SystemLock.hpp"
 #include "platform/bundle/bundle.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/media/media_player.hpp"
 #include "platform/media/video.hpp"

@@ -5,7 +5,7 @@
 
 #include "app/SceneManager.hpp"
 #include "ar/ObjectManagerVDO.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/tracking/tracking.hpp"
 
 #include <cstdlib>

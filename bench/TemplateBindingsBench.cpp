@@ -2,7 +2,7 @@
 // last child, with 20,000 children, beside the same tree with the bindings on the root itself (no
 // path to follow). The two lines differ by what finding the bound object by its path costs; a
 // downloaded content bundle may hold such a tree.
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
 
 #include <benchmark/benchmark.h>

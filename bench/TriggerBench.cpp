@@ -4,7 +4,7 @@
 // to a component on each needle) side by side with Bullet's own collision pass on the same world,
 // given the same needle poses straight: the difference is what the contact step costs on top of
 // Bullet.
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/bullet_state.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics.hpp"

@@ -3,7 +3,7 @@
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON && cmake --build build-bench -j3
 //   build-bench/bench/VideoDecodeBench
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/media/video.hpp"
 
 #include <benchmark/benchmark.h>

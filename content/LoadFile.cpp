@@ -8,7 +8,7 @@
 #include "platform/formats/files.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/net/net.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include <algorithm>

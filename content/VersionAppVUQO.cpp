@@ -1,7 +1,7 @@
 #include "content/VersionAppVUQO.hpp"
 
 #include "content/JsonVersionApp.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/settings.hpp"
 
 #include <optional>

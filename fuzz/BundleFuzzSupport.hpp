@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/bundle/bundle.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/object.hpp"
 
 #include <unistd.h>

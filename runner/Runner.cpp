@@ -4,7 +4,7 @@
 #include "runner/Session.hpp"
 
 #include "platform/app/app.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"

@@ -6,7 +6,7 @@
 // that line.
 #pragma once
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/ui.hpp"

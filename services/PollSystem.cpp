@@ -3,7 +3,7 @@
 #include "app/SceneManager.hpp"
 #include "platform/app/app.hpp"
 #include "platform/net/net.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "services/API_Result.hpp"
 #include "services/AppHosts.hpp"

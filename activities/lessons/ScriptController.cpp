@@ -1,7 +1,7 @@
 #include "activities/lessons/ScriptController.hpp"
 #include "platform/bundle/policy.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/statics.hpp"
 
 namespace vantrel {

@@ -2,7 +2,7 @@
 #include "platform/bundle/policy.hpp"
 
 #include "activities/ActivityBase.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/text.hpp"
 #include "platform/render/render_texture.hpp"

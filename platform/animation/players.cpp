@@ -1,6 +1,6 @@
 #include "platform/animation/players.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "platform/animation/controller.hpp"
 #include "platform/bundle/policy.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
 #include "platform/media/audio.hpp"

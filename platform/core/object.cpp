@@ -1,7 +1,9 @@
 #include "platform/core/object.hpp"
 
+#include "platform/core/lifecycle.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/core/scheduler.hpp"
+#include "platform/core/world.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -139,23 +141,23 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
 
-    Engine* engine = Engine::CurrentOrNull();
+    World* world = World::CurrentOrNull();
     std::unique_ptr<GameObject> owned;
     if (self.parent_) {
         auto& list = self.parent_->children_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &self; });
         owned = std::move(*it);
         list.erase(it);
-    } else if (self.inWorld_ && engine) {
-        owned = engine->lifecycle().DetachRoot(self);
+    } else if (self.inWorld_ && world) {
+        owned = world->lifecycle().DetachRoot(self);
     }
     if (!owned)
         return; // a loose object that nobody owns cannot move
     self.parent_ = target;
     if (target)
         target->children_.push_back(std::move(owned));
-    else if (engine)
-        engine->lifecycle().AttachRoot(std::move(owned));
+    else if (world)
+        world->lifecycle().AttachRoot(std::move(owned));
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -188,8 +190,8 @@ Transform* Transform::GetChild(int index) const
 int Transform::GetSiblingIndex() const
 {
     if (!gameObject_->parent_) {
-        if (Engine* e = Engine::CurrentOrNull()) {
-            auto roots = e->Roots();
+        if (World* world = World::CurrentOrNull()) {
+            auto roots = world->Roots();
             for (size_t i = 0; i < roots.size(); ++i)
                 if (roots[i] == gameObject_)
                     return static_cast<int>(i);
@@ -334,8 +336,8 @@ void GameObject::RefreshActive(bool parentActive)
             walk(*child, now);
     };
     walk(*this, parentActive);
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine || !inWorld_)
+    World* world = World::CurrentOrNull();
+    if (!world || !inWorld_)
         return;
     std::vector<Ref<GameObject>> refs;
     for (auto& [o, now] : changed)
@@ -345,9 +347,9 @@ void GameObject::RefreshActive(bool parentActive)
         if (!o || o->activeInHierarchy_ != changed[i].second)
             continue;
         if (changed[i].second)
-            engine->lifecycle().OnActivated(*o);
+            world->lifecycle().OnActivated(*o);
         else
-            engine->lifecycle().OnDeactivated(*o);
+            world->lifecycle().OnDeactivated(*o);
     }
 }
 
@@ -360,10 +362,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component)
     raw->RefreshActiveAndEnabled();
     components_.push_back(std::move(component));
     if (inWorld_) {
-        if (Engine* engine = Engine::CurrentOrNull()) {
-            engine->lifecycle().Register(*raw);
+        if (World* world = World::CurrentOrNull()) {
+            world->lifecycle().Register(*raw);
             if (activeInHierarchy_)
-                engine->lifecycle().OnActivated(*this);
+                world->lifecycle().OnActivated(*this);
         }
     }
     return raw;
@@ -393,13 +395,13 @@ std::string GameObject::Path() const
 
 GameObject* GameObject::Find(std::string_view objectName)
 {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->Find(objectName) : nullptr;
+    World* world = World::CurrentOrNull();
+    return world ? world->Find(objectName) : nullptr;
 }
 
 GameObject* GameObject::Create(std::string objectName, Transform* parent)
 {
-    return Engine::Current().CreateGameObject(std::move(objectName), parent);
+    return World::Current().CreateGameObject(std::move(objectName), parent);
 }
 
 // ---- Component ---------------------------------------------------------------------------------
@@ -430,8 +432,8 @@ void Component::SetEnabled(bool enabled)
     enabled_ = enabled;
     RefreshActiveAndEnabled();
     if (gameObject_ && gameObject_->inWorld_)
-        if (Engine* engine = Engine::CurrentOrNull())
-            engine->lifecycle().EnabledChanged(*this);
+        if (World* world = World::CurrentOrNull())
+            world->lifecycle().EnabledChanged(*this);
 }
 
 void Component::RefreshActiveAndEnabled()
@@ -441,32 +443,32 @@ void Component::RefreshActiveAndEnabled()
 
 RoutineHandle Component::StartCoroutine(Routine routine)
 {
-    return Engine::Current().scheduler().Start(*this, std::move(routine));
+    return World::Current().scheduler().Start(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(const RoutineHandle& handle)
 {
     if (handle)
-        Engine::Current().scheduler().Stop(handle.id());
+        World::Current().scheduler().Stop(handle.id());
 }
 
-void Component::StopAllCoroutines() { Engine::Current().scheduler().StopAllOf(*this); }
+void Component::StopAllCoroutines() { World::Current().scheduler().StopAllOf(*this); }
 
 void Component::Invoke(const std::string& operation, float delay)
 {
-    Engine::Current().scheduler().Invoke(*this, operation, delay, -1);
+    World::Current().scheduler().Invoke(*this, operation, delay, -1);
 }
 
 void Component::InvokeRepeating(const std::string& operation, float delay, float rate)
 {
-    Engine::Current().scheduler().Invoke(*this, operation, delay, rate);
+    World::Current().scheduler().Invoke(*this, operation, delay, rate);
 }
 
-void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(*this, nullptr); }
-void Component::CancelInvoke(const std::string& operation) { Engine::Current().scheduler().CancelInvoke(*this, &operation); }
+void Component::CancelInvoke() { World::Current().scheduler().CancelInvoke(*this, nullptr); }
+void Component::CancelInvoke(const std::string& operation) { World::Current().scheduler().CancelInvoke(*this, &operation); }
 bool Component::IsInvoking(const std::string& operation) const
 {
-    return Engine::Current().scheduler().IsInvoking(*this, operation);
+    return World::Current().scheduler().IsInvoking(*this, operation);
 }
 
 } // namespace engine

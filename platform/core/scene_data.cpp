@@ -1,9 +1,9 @@
 #include "platform/core/scene_data.hpp"
 
-#include "platform/core/engine.hpp"
 #include "platform/core/object_path.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/world.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -596,8 +596,8 @@ Result<std::unique_ptr<GameObject>> CopyObjectTree(const GameObject& original)
     TreeReadContext ctx;
     ctx.file = "copy of '" + original.Path() + "'";
     ctx.copyTable = &write.refs;
-    if (Engine* engine = Engine::CurrentOrNull(); engine && engine->project())
-        ctx.assets = &engine->project()->assets();
+    if (World* world = World::CurrentOrNull(); world && world->project())
+        ctx.assets = &world->project()->assets();
     std::vector<PendingAnchor> anchors;
     auto built = BuildObject(data, "", ctx, anchors);
     if (!built)

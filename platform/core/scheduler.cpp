@@ -1,10 +1,10 @@
 #include "platform/core/scheduler.hpp"
 
 #include "platform/core/dispatch.hpp"
-#include "platform/core/engine.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/world.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -258,8 +258,8 @@ void Routine::ChildAwaiter::await_resume() const noexcept
 
 bool RoutineHandle::running() const
 {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine && id_ && engine->scheduler().Running(id_);
+    World* world = World::CurrentOrNull();
+    return world && id_ && world->scheduler().Running(id_);
 }
 
 bool RoutineHandle::Awaiter::await_suspend(Routine::Handle waiting)

@@ -1,7 +1,7 @@
 #include "platform/core/settings.hpp"
 
-#include "platform/core/engine.hpp"
 #include "platform/core/scene_data.hpp"
+#include "platform/core/world.hpp"
 
 namespace engine {
 
@@ -15,13 +15,13 @@ std::optional<std::string> SettingIn(const std::map<std::string, std::string>& s
 
 std::optional<std::string> RunSetting(const std::string& name)
 {
-    Engine* running = Engine::CurrentOrNull();
-    if (!running)
+    World* world = World::CurrentOrNull();
+    if (!world)
         return std::nullopt;
     // A project's settings already hold the run's overrides.
-    if (Project* project = running->project())
+    if (Project* project = world->project())
         return project->Setting(name);
-    return SettingIn(running->options().settings, name);
+    return SettingIn(world->runSettings(), name);
 }
 
 } // namespace engine

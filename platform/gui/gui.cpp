@@ -1,6 +1,6 @@
 #include "platform/gui/gui.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
 

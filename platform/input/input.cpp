@@ -1,6 +1,6 @@
 #include "platform/input/input.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <cctype>
 

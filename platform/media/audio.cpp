@@ -1,6 +1,6 @@
 #include "platform/media/audio.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/media/media_file.hpp"
 

@@ -1,7 +1,7 @@
 #include "platform/media/video_playback.hpp"
 
 #include "platform/core/dispatch.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/packages/clock.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/settings.hpp"
 
 #include <cctype>

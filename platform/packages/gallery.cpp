@@ -1,7 +1,7 @@
 #include "platform/packages/gallery.hpp"
 
 #include "platform/app/app.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/core/text.hpp"
 #include "platform/formats/files.hpp"

@@ -1,7 +1,7 @@
 #include "platform/packages/share_sheet.hpp"
 
 #include "platform/app/app.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/formats/files.hpp"
 #include "platform/packages/clock.hpp"

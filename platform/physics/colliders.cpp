@@ -1,6 +1,6 @@
 #include "platform/physics/colliders.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/bullet_state.hpp"
 #include "platform/physics/physics.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/render/screen.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/render/software_renderer.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/media/video.hpp"
 #include "platform/render/camera.hpp"

@@ -1,6 +1,6 @@
 #include "platform/tracking/tracking.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include <algorithm>

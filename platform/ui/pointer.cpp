@@ -1,6 +1,6 @@
 #include "platform/ui/pointer.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/ui/ui.hpp"

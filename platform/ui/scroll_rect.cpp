@@ -1,6 +1,6 @@
 #include "platform/ui/scroll_rect.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "media/ChangeSound.hpp"
 #include "media/InteractiveLabel.hpp"
 #include "platform/bundle/bundle.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/media/audio.hpp"
 #include "platform/render/camera.hpp"

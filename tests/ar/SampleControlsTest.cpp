@@ -4,7 +4,7 @@
 // hub takes a tap, and after every press no control of the content lies under one of the hub.
 #include "ar/ObjectManagerVDO.hpp"
 #include "content/LoadFile.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"

@@ -5,7 +5,7 @@
 #include "content/JsonVersionApp.hpp"
 #include "content/VersionAppVUQO.hpp"
 #include "platform/app/app.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"

@@ -18,7 +18,7 @@
 #include "platform/input/input.hpp"
 #include "platform/formats/nrbf.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"

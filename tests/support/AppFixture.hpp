@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/core/scene_data.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include <gtest/gtest.h>

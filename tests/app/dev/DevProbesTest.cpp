@@ -7,7 +7,7 @@
 #include "platform/app/app.hpp"
 #include "platform/input/input.hpp"
 #include "platform/core/object.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/content/ReplyServer.hpp"
 #include "tests/support/AppFixture.hpp"

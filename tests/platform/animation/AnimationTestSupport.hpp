@@ -4,7 +4,7 @@
 
 #include "platform/animation/animation.hpp"
 #include "platform/animation/animator.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include <gtest/gtest.h>

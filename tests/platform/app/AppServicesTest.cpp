@@ -1,7 +1,7 @@
 // Preferences across launches.
 
 #include "platform/app/app.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "../core/CoreDoubles.hpp"
 #include "../../support/AppFixture.hpp"

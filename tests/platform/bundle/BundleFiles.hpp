@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/bundle/bundle.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include "../../support/AppFixture.hpp"

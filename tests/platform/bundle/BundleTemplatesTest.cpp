@@ -3,7 +3,7 @@
 #include "platform/bundle/bundle.hpp"
 #include "platform/bundle/policy.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/ui/ui.hpp"

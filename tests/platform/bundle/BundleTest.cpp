@@ -3,7 +3,7 @@
 
 #include "platform/animation/animator.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"

@@ -2,7 +2,7 @@
 // journal, a component that only counts, and a fixture that empties the journal and catches the log.
 #pragma once
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/ui.hpp"

@@ -1,6 +1,6 @@
 // The frame: its phases in order, components in creation order, errors caught at each dispatch.
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "CoreDoubles.hpp"
 #include "../../support/AppFixture.hpp"

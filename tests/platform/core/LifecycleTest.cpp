@@ -1,7 +1,7 @@
 // Creation, enable and destroy hooks of components as their objects come and go.
 
 #include "platform/core/object.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "CoreDoubles.hpp"
 

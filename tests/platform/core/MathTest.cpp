@@ -1,7 +1,7 @@
 // Rotations: Euler angle order and turns in world and own space.
 
 #include "platform/core/math.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <gtest/gtest.h>
 

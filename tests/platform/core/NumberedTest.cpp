@@ -1,6 +1,6 @@
 // Numbered families of scene objects found by name into the content's arrays.
 #include "platform/core/numbered.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/ui/ui.hpp"
 
 #include "CoreDoubles.hpp"

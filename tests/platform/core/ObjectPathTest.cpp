@@ -1,6 +1,6 @@
 #include "platform/core/object_path.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <gtest/gtest.h>
 

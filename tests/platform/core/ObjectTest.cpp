@@ -1,7 +1,7 @@
 // Game objects: copies of trees and finding by name.
 
 #include "platform/core/object.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "CoreDoubles.hpp"
 

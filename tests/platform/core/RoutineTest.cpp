@@ -1,7 +1,7 @@
 // Routines: waits, children, stopping and errors.
 
 #include "platform/core/routine.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "CoreDoubles.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_data.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/ui/ui.hpp"
 
 #include "CoreDoubles.hpp"

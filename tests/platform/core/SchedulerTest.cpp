@@ -1,7 +1,7 @@
 // Delayed calls: operations called by name after a delay and repeating.
 
 #include "platform/core/routine.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "CoreDoubles.hpp"
 

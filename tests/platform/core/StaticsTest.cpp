@@ -2,7 +2,7 @@
 // reset, and reset requests raised in the places their declarations give.
 #include "platform/core/statics.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/gui/gui.hpp"
 
 #include "platform/core/asset.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 

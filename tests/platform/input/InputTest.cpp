@@ -1,7 +1,7 @@
 // Injected keys reach the frame that follows.
 
 #include "platform/input/input.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "../core/CoreDoubles.hpp"
 

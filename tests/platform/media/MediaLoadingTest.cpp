@@ -1,7 +1,7 @@
 #include "platform/media/audio.hpp"
 #include "platform/media/media_file.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "../../support/AppFixture.hpp"
 

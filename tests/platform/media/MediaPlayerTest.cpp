@@ -1,7 +1,7 @@
 #include "platform/media/media_player.hpp"
 
 #include "platform/app/app.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/text.hpp"
 
 #include "../../support/AppFixture.hpp"

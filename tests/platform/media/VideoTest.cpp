@@ -1,6 +1,6 @@
 #include "platform/media/video.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/text.hpp"
 #include "platform/media/media_file.hpp"

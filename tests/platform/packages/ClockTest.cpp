@@ -2,7 +2,7 @@
 // since 1 January 1601 UTC, the same for one instant whatever the machine's time zone.
 #include "platform/packages/clock.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include <gtest/gtest.h>
 

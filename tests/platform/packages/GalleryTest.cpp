@@ -3,7 +3,7 @@
 #include "platform/packages/gallery.hpp"
 #include "platform/packages/share_sheet.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/formats/files.hpp"
 #include "platform/render/texture.hpp"
 

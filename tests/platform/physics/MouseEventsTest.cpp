@@ -2,7 +2,7 @@
 // press, drag, release and click sequence, and hooks that reach disabled components.
 
 #include "platform/physics/mouse_events.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/render/camera.hpp"

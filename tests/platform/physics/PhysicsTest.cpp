@@ -2,7 +2,7 @@
 // shapes and lazily synced transforms.
 
 #include "platform/physics/physics.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/render/layers.hpp"
 

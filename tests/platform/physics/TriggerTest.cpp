@@ -2,7 +2,7 @@
 // taking part, zones shown again, creation order, and several fixed steps in one frame.
 
 #include "platform/physics/triggers.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/physics/colliders.hpp"
 
 #include "../core/CoreDoubles.hpp"

@@ -1,7 +1,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/screen.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/render/layers.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/object.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/texture.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
 
 #include "../../support/AppFixture.hpp"

@@ -3,7 +3,7 @@
 
 #include "platform/render/software_renderer.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/font.hpp"

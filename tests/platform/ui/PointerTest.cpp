@@ -3,7 +3,7 @@
 
 #include "platform/ui/pointer.hpp"
 #include "platform/bundle/policy.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/ui.hpp"
 

@@ -1,7 +1,7 @@
 // Screen-space content stands in screen pixels: a root canvas drawn over the cameras puts the world
 // coordinates below it at the pixels where they are drawn, whatever its data and its parents say,
 // and the pointer reaches colliders there at their on-screen place.
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/object_path.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/input/input.hpp"

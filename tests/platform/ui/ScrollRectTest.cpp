@@ -3,7 +3,7 @@
 
 #include "platform/ui/scroll_rect.hpp"
 
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/ui.hpp"

@@ -1,7 +1,7 @@
 // UI controls raise their events only on a change.
 
 #include "platform/ui/ui.hpp"
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "../core/CoreDoubles.hpp"
 

@@ -32,6 +32,9 @@
 // video and animation clocks, the GUI pass and the renderer. A subsystem that joins the frame gets a
 // member here and a typed step in its phase in `Step()`; components of a clock register with the
 // member of the engine running when they are made.
+//
+// The engine sits above every subsystem and `core`: core code reaches it only as the current `World`
+// (platform/core/world.hpp), which the engine implements and installs while it runs.
 #pragma once
 
 #include "platform/core/lifecycle.hpp"
@@ -39,6 +42,7 @@
 #include "platform/core/result.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/scheduler.hpp"
+#include "platform/core/world.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -93,7 +97,7 @@ struct EngineOptions {
     uint64_t seed = 0;
 };
 
-class Engine {
+class Engine final : public World {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
@@ -116,10 +120,10 @@ public:
     // Loads the scene at once (the first scene of a run); hooks run as in a frame.
     Result<void> LoadSceneNow(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
-    Project* project() const { return project_.get(); }
+    Project* project() const override { return project_.get(); }
 
     // Objects.
-    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr) override;
     // Adopts a built tree under `parent` (or as roots) and runs creation and enable hooks.
     GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent = nullptr);
     // Adopts several trees at once: all are in the world before the first hook runs.
@@ -129,8 +133,8 @@ public:
                             bool worldPositionStays = false);
     void Destroy(Object* object, float delay = 0);
     void DontDestroyOnLoad(GameObject* object);
-    GameObject* Find(std::string_view name) const;
-    std::vector<GameObject*> Roots() const;
+    GameObject* Find(std::string_view name) const override;
+    std::vector<GameObject*> Roots() const override;
 
     // Routines and delayed calls (forwarded to the scheduler).
     RoutineHandle StartRoutine(Component& owner, Routine routine) { return scheduler_.Start(owner, std::move(routine)); }
@@ -147,8 +151,8 @@ public:
         return scheduler_.IsInvoking(owner, operation);
     }
 
-    Scheduler& scheduler() { return scheduler_; }
-    Lifecycle& lifecycle() { return lifecycle_; }
+    Scheduler& scheduler() override { return scheduler_; }
+    Lifecycle& lifecycle() override { return lifecycle_; }
     AppServices& app() { return *app_; }
     Input& input() { return *input_; }
     UiEvents& ui() { return *ui_; }
@@ -168,6 +172,7 @@ public:
     double fixedTime() const { return options_.fixedTime; }
     long long frameCount() const { return clock_.frame; }
     const EngineOptions& options() const { return options_; }
+    const std::map<std::string, std::string>& runSettings() const override { return options_.settings; }
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 

@@ -1,4 +1,4 @@
-#include "platform/core/engine.hpp"
+#include "platform/engine/engine.hpp"
 
 #include "platform/animation/players.hpp"
 #include "platform/app/app.hpp"
@@ -52,6 +52,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
     if (current)
         throw std::logic_error("only one engine may run at a time");
     current = this;
+    Install(this);
     web_ = std::make_unique<WebRequests>();
     audio_ = std::make_unique<Audio>();
     video_ = std::make_unique<Video>();
@@ -67,6 +68,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options))
         auto project = Project::Open(options_.projectRoot, options_.settings);
         if (!project) {
             current = nullptr;
+            Install(nullptr);
             throw DataError(project.error().message);
         }
         project_ = std::move(*project);
@@ -90,6 +92,7 @@ Engine::~Engine()
     scheduler_.Clear();
     lifecycle_.Clear();
     current = nullptr;
+    Install(nullptr);
 }
 
 // ---- Objects -----------------------------------------------------------------------------------
