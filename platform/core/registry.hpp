@@ -10,6 +10,10 @@
 //   }
 //   VANTREL_COMPONENT(SceneManager)
 //
+// `VANTREL_MEMBER` (member.hpp) names a member once, so its data name cannot drift from it by a
+// typo. Where the data name differs from the member, or is a C++ keyword, the name is written out:
+// `t.Field("imageType", &Image::type)`, or an operation named "delete" (`&Keypad::Delete`).
+//
 // Plain records (elements of lists set in a scene) have the same `Describe` with a `RecordBuilder`.
 // The engine's own object types, `GameObject` and `Transform`, are registered the same way (with
 // `VANTREL_OBJECT_TYPE`), so bindings reach their operations as they reach a component's; they are
