@@ -62,14 +62,7 @@ void SudokuItem::OnEndDrag(engine::PointerEventData&)
 
 void SudokuItem::DropOnTile(SudokuItem& other)
 {
-    SudokuCell* mine = cell.Get();
-    SudokuCell* theirs = other.cell.Get();
-    cell = theirs;
-    other.cell = mine;
-    if (theirs)
-        theirs->item = this;
-    if (mine)
-        mine->item = &other;
+    activity::SwapCells(*this, other);
     transform().SetPosition(other.transform().position());
     other.transform().SetPosition(piece.originPos);
 }

@@ -1,6 +1,8 @@
 #include "activities/lessons/StickPuzzle.hpp"
 #include "platform/bundle/policy.hpp"
 
+#include "activities/ActivityBase.hpp"
+
 namespace vantrel {
 
 using engine::DragPiece;
@@ -80,14 +82,8 @@ void StickItem::OnEndDrag(engine::PointerEventData&)
 
 void StickItem::DropOnStick(StickItem& other)
 {
-    StickCell* mine = cell.Get();
-    StickCell* theirs = other.cell.Get();
-    cell = theirs;
-    other.cell = mine;
-    if (theirs)
-        theirs->item = this;
-    if (mine)
-        mine->item = &other;
+    activity::SwapCells(*this, other);
+    StickCell* theirs = cell.Get();
     engine::Transform& there = other.transform();
     engine::Vec3 position = there.position();
     engine::Quat rotation = there.rotation();
