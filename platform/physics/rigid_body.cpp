@@ -347,6 +347,8 @@ void AfterStep(Rigidbody& rigidbody)
 
 } // namespace
 
+bool CarriedByBody(const Collider& collider) { return OwnerOf(collider) != nullptr; }
+
 void StepRigidBodies(PhysicsWorld& world, float step)
 {
     auto lists = BodyLists().find(&world);

@@ -80,6 +80,9 @@ private:
 
 // Moves every body of the world by one fixed step of `step` seconds.
 void StepRigidBodies(PhysicsWorld& world, float step);
+// Whether an enabled body on the collider's object or above it carries the collider: such a collider
+// meets nothing in the step (its body's shape stands for it) and is placed only for ray casts.
+bool CarriedByBody(const Collider& collider);
 
 // Gravity of every body that uses it, in world units per second squared.
 struct RigidBodies {

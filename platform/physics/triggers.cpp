@@ -50,7 +50,10 @@ bool MayTouch(const btCollisionObject& a, const btCollisionObject& b)
 bool TriggerContacts::AnyTrigger() const
 {
     const auto& colliders = world_.colliders();
-    return std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; });
+    // A trigger that a body carries meets nothing (rigid_body.hpp), so it alone makes no contacts:
+    // a world whose only triggers ride on bodies (a die's faces) skips the pass.
+    return std::any_of(colliders.begin(), colliders.end(),
+                       [](const Collider* c) { return c->isTrigger && !CarriedByBody(*c); });
 }
 
 void TriggerContacts::Collect()
