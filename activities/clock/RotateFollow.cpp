@@ -1,6 +1,7 @@
 #include "activities/clock/RotateFollow.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "activities/clock/NeedleZones.hpp"
 #include "activities/clock/ScriptRotateneedleShort.hpp"
 #include "platform/bundle/policy.hpp"
 #include "platform/physics/colliders.hpp"
@@ -16,16 +17,8 @@ namespace {
 [[maybe_unused]] const bool deleteMemberRegistered = engine::RegisterStatic(
     "RotateFollow.delete_", [] { return engine::StaticText(RotateFollow::delete_); }, [] { RotateFollow::delete_ = false; });
 
-constexpr int kZones = 12;
-
-// The zone number of a tag "plus1".."plus12" (or "delete1".."delete12"), or 0 for any other tag.
-int ZoneNumber(const std::string& tag, const std::string& stem)
-{
-    for (int n = 1; n <= kZones; ++n)
-        if (tag == stem + std::to_string(n))
-            return n;
-    return 0;
-}
+using needle_zones::kZones;
+using needle_zones::ZoneNumber;
 
 // A crossing of zone `n` of one ring: of the other ring only the paired opposite zone stays armed
 // (slot (13 - n) mod 12, so "plus1" pairs with "delete1" and "plus2" with "delete12"); of the ring
@@ -69,12 +62,7 @@ void RotateFollow::resetNeedleLong()
 // handler at its first missing slot, with the passes before it done.
 void RotateFollow::resetTime()
 {
-    for (int i = 0; i < kZones; ++i) {
-        activity::Slot(deleteCol, i)->SetActive(false);
-        activity::Slot(plusCol, i)->SetActive(false);
-        activity::Slot(deleteCol, 0)->SetActive(true);
-        activity::Slot(plusCol, 0)->SetActive(true);
-    }
+    needle_zones::ArmFirstZones(plusCol, deleteCol);
 }
 
 void RotateFollow::OnTriggerEnter(engine::Collider& other)

@@ -1,6 +1,7 @@
 #include "activities/clock/RotateNeedleLong.hpp"
 
 #include "activities/ActivityBase.hpp"
+#include "activities/clock/NeedleZones.hpp"
 #include "activities/clock/RotateFollow.hpp"
 #include "platform/bundle/policy.hpp"
 #include "platform/physics/colliders.hpp"
@@ -11,15 +12,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kZones = 12;
-
-int ZoneNumber(const std::string& tag, const std::string& stem)
-{
-    for (int n = 1; n <= kZones; ++n)
-        if (tag == stem + std::to_string(n))
-            return n;
-    return 0;
-}
+using needle_zones::kZones;
+using needle_zones::ZoneNumber;
 
 // Zone `n` of one ring crossed: of the other ring only the pair (slot (13 - n) mod 12) stays
 // armed; of the ring crossed every zone but `n`.
@@ -38,12 +32,7 @@ void Cross(int n, std::vector<engine::Ref<engine::GameObject>>& crossed,
 // "delete1" stay armed; a short array stops the passes at its first missing slot.
 void RotateNeedleLong::Start()
 {
-    for (int i = 0; i < kZones; ++i) {
-        activity::Slot(deleteCol, i)->SetActive(false);
-        activity::Slot(plusCol, i)->SetActive(false);
-        activity::Slot(deleteCol, 0)->SetActive(true);
-        activity::Slot(plusCol, 0)->SetActive(true);
-    }
+    needle_zones::ArmFirstZones(plusCol, deleteCol);
 }
 
 void RotateNeedleLong::OnTriggerEnter(engine::Collider& other)
