@@ -38,8 +38,8 @@ void PlaceAt(GameObject& content, Transform* parent)
 {
     Transform& t = content.transform();
     t.SetParent(parent, true);
-    t.localScale = {1, 1, 1};
-    t.localPosition = {0, 0, 0};
+    t.SetLocalScale({1, 1, 1});
+    t.SetLocalPosition({0, 0, 0});
     t.SetLocalEulerAngles({0, 0, 0});
 }
 
@@ -237,8 +237,8 @@ Routine ObjectManagerVDO::LoadContentFromFile(std::string url)
     content = made;
     Transform& t = made->transform();
     t.SetParent(onMarker.Get(), true);
-    t.localScale = {1, 1, 1};
-    t.localPosition = {0, 0, 0};
+    t.SetLocalScale({1, 1, 1});
+    t.SetLocalPosition({0, 0, 0});
     made->SetActive(false);
     vdoManager = made->GetComponent<MultimediaManager>();
     Debug::Log("Load VDO");
@@ -344,9 +344,9 @@ void ObjectManagerVDO::ClearLockingNow()
 void ObjectManagerVDO::ResetModel()
 {
     if (GameObject* root = content.Get()) {
-        root->transform().localPosition = {0, 0, 0};
-        root->transform().localScale = {1, 1, 1};
-        root->transform().localRotation = Quat{};
+        root->transform().SetLocalPosition({0, 0, 0});
+        root->transform().SetLocalScale({1, 1, 1});
+        root->transform().SetLocalRotation(Quat{});
     }
 }
 

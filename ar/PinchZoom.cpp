@@ -36,10 +36,10 @@ void PinchGesture::Update()
     float current = Distance(a.position, b.position);
     float change = previous - current;
     Transform& target = content->transform();
-    Vec3 s = target.localScale;
-    target.localScale = Vec3{Clamp(s.x - change * zoomSpeed, scaleMin, scaleMax),
-                             Clamp(s.y - change * zoomSpeed, scaleMin, scaleMax),
-                             Clamp(s.z - change * zoomSpeed, scaleMin, scaleMax)};
+    Vec3 s = target.localScale();
+    target.SetLocalScale({Clamp(s.x - change * zoomSpeed, scaleMin, scaleMax),
+                          Clamp(s.y - change * zoomSpeed, scaleMin, scaleMax),
+                          Clamp(s.z - change * zoomSpeed, scaleMin, scaleMax)});
 }
 
 void PinchGesture::Mark(bool pinching)

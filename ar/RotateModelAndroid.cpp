@@ -32,7 +32,7 @@ void RotateModelAndroid::Update()
 void RotateModelAndroid::resetmodel()
 {
     // NOTE: 136 is the content's authored scale of the model, not 1.
-    Content->transform().localScale = Vec3{136, 136, 136};
+    Content->transform().SetLocalScale(Vec3{136, 136, 136});
     ModelRotate->transform().SetRotation(Quat::Identity());
     Drag = false;
 }

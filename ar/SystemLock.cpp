@@ -131,8 +131,8 @@ void SystemLock::ResetCameraPivot(Vec3 euler)
     GameObject* pivot = resetCamera.Get();
     if (!pivot)
         return;
-    pivot->transform().localPosition = {0, 1.5f, 0};
-    pivot->transform().localScale = {1, 1, 1};
+    pivot->transform().SetLocalPosition({0, 1.5f, 0});
+    pivot->transform().SetLocalScale({1, 1, 1});
     pivot->transform().SetLocalEulerAngles(euler);
 }
 
@@ -223,19 +223,19 @@ Transform* SystemLock::AdjustTarget() const
 void SystemLock::MoveUp()
 {
     if (Transform* t = AdjustTarget())
-        t->localPosition = t->localPosition + Vec3{0, 1, 0} * moveFactor;
+        t->SetLocalPosition(t->localPosition() + Vec3{0, 1, 0} * moveFactor);
 }
 
 void SystemLock::MoveDown()
 {
     if (Transform* t = AdjustTarget())
-        t->localPosition = t->localPosition + Vec3{0, -1, 0} * moveFactor;
+        t->SetLocalPosition(t->localPosition() + Vec3{0, -1, 0} * moveFactor);
 }
 
 void SystemLock::MoveRight()
 {
     if (Transform* t = AdjustTarget())
-        t->localPosition = t->localPosition + Vec3{1, 0, 0} * moveFactor;
+        t->SetLocalPosition(t->localPosition() + Vec3{1, 0, 0} * moveFactor);
 }
 
 void SystemLock::MoveLeft()
@@ -271,13 +271,13 @@ void SystemLock::RotateLeft()
 void SystemLock::ScaleUp()
 {
     if (Transform* t = AdjustTarget())
-        t->localScale = t->localScale + Vec3{1, 1, 1} * scaleFactor;
+        t->SetLocalScale(t->localScale() + Vec3{1, 1, 1} * scaleFactor);
 }
 
 void SystemLock::ScaleDown()
 {
     if (Transform* t = AdjustTarget())
-        t->localScale = t->localScale - Vec3{1, 1, 1} * scaleFactor;
+        t->SetLocalScale(t->localScale() - Vec3{1, 1, 1} * scaleFactor);
 }
 
 } // namespace vantrel

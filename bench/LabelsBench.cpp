@@ -1,6 +1,8 @@
 // The cost per frame of 100 callout labels that each cast their visibility ray, side by side with
-// 100 bare ray casts along the same rays in the same world, and with whole frames of the same labels
-// with and without their rays (so that the difference is what the rays cost inside a frame).
+// 100 of Bullet's own ray tests along the same rays in the same world (the baseline without the
+// engine), 100 casts through the engine's wrapper, the labels' step after one part moved (as a
+// frame that moves something has its first ray sync), and whole frames of the same labels with and
+// without their rays (so that the difference is what the rays cost inside a frame).
 //
 // The world: the hub's camera at the origin, 100 labelled parts (small boxes) on a 10 x 10 grid 20
 // ahead, every third one behind a wall box of its own, and 300 more boxes scattered behind them.
@@ -12,6 +14,7 @@
 #include "platform/render/camera.hpp"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <vector>
 
@@ -35,20 +38,20 @@ struct Scene {
         for (int i = 0; i < 100; ++i) {
             float x = (i % 10 - 4.5f) * 1.5f, y = (i / 10 - 4.5f) * 2.5f;
             auto* part = engine.CreateGameObject("Part " + std::to_string(i));
-            part->transform().localPosition = {x, y, 20};
+            part->transform().SetLocalPosition({x, y, 20});
             part->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
             auto* label = part->AddComponent<InteractiveLabel>();
             label->text = "Part " + std::to_string(i);
             labels.push_back(label);
             if (i % 3 == 0) {
                 auto* wall = engine.CreateGameObject("Wall " + std::to_string(i));
-                wall->transform().localPosition = {x, y, 15};
+                wall->transform().SetLocalPosition({x, y, 15});
                 wall->AddComponent<BoxCollider>();
             }
         }
         for (int i = 0; i < 300; ++i) {
             auto* back = engine.CreateGameObject("Back " + std::to_string(i));
-            back->transform().localPosition = {(i % 20 - 9.5f) * 1.2f, (i / 20 - 7) * 1.8f, 25.0f + i % 7};
+            back->transform().SetLocalPosition({(i % 20 - 9.5f) * 1.2f, (i / 20 - 7) * 1.8f, 25.0f + i % 7});
             back->AddComponent<SphereCollider>();
         }
         for (InteractiveLabel* label : labels)
@@ -83,7 +86,7 @@ void BM_100LabelVisibilityRays(benchmark::State& state)
     state.counters["shown"] = shown;
 }
 
-// The baseline: 100 bare ray casts along the same rays, as far, into the same layers.
+// 100 casts through the engine's wrapper along the same rays, as far, into the same layers.
 void BM_100BareRaycasts(benchmark::State& state)
 {
     Scene& scene = TheScene();
@@ -92,6 +95,37 @@ void BM_100BareRaycasts(benchmark::State& state)
             auto hit = Physics::Raycast(ray, 100000);
             benchmark::DoNotOptimize(hit);
         }
+}
+
+// The baseline without the engine: Bullet's ray test along the same rays, as far.
+void BM_100BulletRayTests(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    btDiscreteDynamicsWorld& world = scene.engine.physics().bullet();
+    for (auto _ : state)
+        for (const Ray& ray : scene.rays) {
+            Vec3 end = ray.GetPoint(100000);
+            btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z), to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            world.rayTest(from, to, callback);
+            benchmark::DoNotOptimize(callback.m_closestHitFraction);
+        }
+}
+
+// The labels' step when one of the 400 boxes moved since the last frame's rays.
+void BM_100LabelVisibilityRaysAfterAMove(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    scene.SeeObject(true);
+    Transform& moving = scene.engine.Roots().back()->transform();
+    const Vec3 home = moving.localPosition();
+    size_t i = 0;
+    for (auto _ : state) {
+        moving.SetLocalPosition(home + Vec3{0, (i++ % 2) * 0.01f, 0});
+        for (InteractiveLabel* label : scene.labels)
+            label->Update();
+    }
+    moving.SetLocalPosition(home);
 }
 
 // Whole frames (the labels placed and drawn in the GUI pass) with and without the rays.
@@ -112,6 +146,8 @@ void BM_FrameWith100LabelsWithoutRays(benchmark::State& state)
 }
 
 BENCHMARK(BM_100LabelVisibilityRays);
+BENCHMARK(BM_100LabelVisibilityRaysAfterAMove);
+BENCHMARK(BM_100BulletRayTests);
 BENCHMARK(BM_100BareRaycasts);
 BENCHMARK(BM_FrameWith100LabelsCastingRays);
 BENCHMARK(BM_FrameWith100LabelsWithoutRays);

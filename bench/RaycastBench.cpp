@@ -1,7 +1,8 @@
-// A ray cast against 1,000 colliders through the engine's wrapper (which syncs every collider's
-// transform first, then casts), side by side with Bullet's own ray test on the same world with the
-// same ray, the wrapper without the sync, and the sync on its own: the differences are what the
-// wrapper and the sync cost on top of Bullet.
+// A ray cast against 1,000 colliders through the engine's wrapper at its default settings (every
+// query syncs what changed first, then casts), side by side with Bullet's own ray test on the same
+// world with the same ray, the wrapper without the sync, the sync on its own, and a cast after one
+// collider moved (the sync then looks for the changed colliders and moves that one): the differences
+// are what the wrapper and the sync cost on top of Bullet.
 #include "platform/engine/engine.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics.hpp"
@@ -29,7 +30,7 @@ struct Scene {
             int x = i % 10, y = (i / 10) % 10, z = i / 100;
             Transform* parent = i % 4 == 0 ? &group->transform() : nullptr;
             auto* object = engine.CreateGameObject("Collider " + std::to_string(i), parent);
-            object->transform().localPosition = {(x - 4.5f) * 3, (y - 4.5f) * 3, 10 + z * 3.0f};
+            object->transform().SetLocalPosition({(x - 4.5f) * 3, (y - 4.5f) * 3, 10 + z * 3.0f});
             if (i % 3 == 0)
                 object->AddComponent<BoxCollider>();
             else if (i % 3 == 1)
@@ -103,7 +104,23 @@ void BM_SyncTransformsUnchanged(benchmark::State& state)
         scene.engine.physics().SyncTransforms();
 }
 
+// One collider of the 1,000 moves a little before each cast, as a moving part does each frame.
+void BM_EngineRaycastAfterAMove(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    Transform& moving = scene.engine.Roots().back()->transform();
+    const Vec3 home = moving.localPosition();
+    size_t i = 0;
+    for (auto _ : state) {
+        moving.SetLocalPosition(home + Vec3{0, (i % 2) * 0.01f, 0});
+        auto hit = Physics::Raycast(scene.rays[i++ % scene.rays.size()], kReach);
+        benchmark::DoNotOptimize(hit);
+    }
+    moving.SetLocalPosition(home);
+}
+
 BENCHMARK(BM_EngineRaycast);
+BENCHMARK(BM_EngineRaycastAfterAMove);
 BENCHMARK(BM_EngineRaycastWithoutSync);
 BENCHMARK(BM_BulletRayTest);
 BENCHMARK(BM_SyncTransformsUnchanged);

@@ -50,7 +50,7 @@ struct Board {
                 cell->tag = "BlockCell";
                 cell->transform().isRect = true;
                 cell->transform().sizeDelta = {kCell, kCell};
-                cell->transform().localPosition = {-450 + c * kCell, 450 - r * kCell, 0};
+                cell->transform().SetLocalPosition({-450 + c * kCell, 450 - r * kCell, 0});
                 cell->AddComponent<Image>();
                 auto* box = cell->AddComponent<BoxCollider2D>();
                 box->size = {kCell, kCell};
@@ -68,7 +68,7 @@ struct Board {
                 square->transform().isRect = true;
                 square->transform().sizeDelta = {kCell, kCell};
                 Vec2 offset{(k % 2) * kCell, -(k / 2) * kCell};
-                square->transform().localPosition = {offset.x, offset.y, 0};
+                square->transform().SetLocalPosition({offset.x, offset.y, 0});
                 square->AddComponent<Image>();
                 auto* box = square->AddComponent<BoxCollider2D>();
                 box->size = {kCell, kCell};

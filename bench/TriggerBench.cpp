@@ -50,7 +50,7 @@ struct Dial {
         for (int i = 0; i < kZones; ++i) {
             float a = 360.0f * i / kZones;
             auto* zone = engine.CreateGameObject("plus1 (" + std::to_string(i + 1) + ")");
-            zone->transform().localPosition = {kRadius * std::sin(a * kDegrees), kRadius * std::cos(a * kDegrees), 0};
+            zone->transform().SetLocalPosition({kRadius * std::sin(a * kDegrees), kRadius * std::cos(a * kDegrees), 0});
             zone->transform().SetEulerAngles({0, 0, -a});
             auto* box = zone->AddComponent<BoxCollider>();
             box->isTrigger = true;
@@ -62,7 +62,7 @@ struct Dial {
         for (int n = 0; n < 2; ++n) {
             auto* pivot = engine.CreateGameObject(n == 0 ? "Minute" : "Hour");
             auto* needle = engine.CreateGameObject("Needle", &pivot->transform());
-            needle->transform().localPosition = {0, lengths[n] / 2, 0};
+            needle->transform().SetLocalPosition({0, lengths[n] / 2, 0});
             auto* box = needle->AddComponent<BoxCollider>();
             box->isTrigger = true;
             box->size = {0.02f, lengths[n], 0.1f};

@@ -434,11 +434,11 @@ void RunExpectPose(Session& session, const Arguments& args)
     const bool local = space == "local";
     Vec3 found;
     if (part == "position")
-        found = local ? t.localPosition : t.position();
+        found = local ? t.localPosition() : t.position();
     else if (part == "euler")
         found = local ? t.localEulerAngles() : t.eulerAngles();
     else
-        found = local ? t.localScale : t.lossyScale();
+        found = local ? t.localScale() : t.lossyScale();
     const float actuals[] = {found.x, found.y, found.z}, wanted[] = {want.x, want.y, want.z};
     bool matches = true;
     for (int i = 0; i < 3; ++i)

@@ -45,14 +45,14 @@ void BlockCell::Reset()
 void BlockItem::SetFirstStep()
 {
     originParent = transform().parent();
-    firstPos = transform().localPosition;
+    firstPos = transform().localPosition();
 }
 
 void BlockItem::Reset()
 {
     transform().SetParent(originParent.Get(), true);
-    transform().localPosition = firstPos;
-    transform().localRotation = engine::Quat::Identity();
+    transform().SetLocalPosition(firstPos);
+    transform().SetLocalRotation(engine::Quat::Identity());
 }
 
 void BlockItem::PlaceBlock()

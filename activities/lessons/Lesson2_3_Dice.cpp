@@ -44,7 +44,7 @@ void Lesson2_3_Dice::Prepare()
 {
     canvasMain->SetActive(true);
     table->SetActive(false);
-    dice->transform().localPosition = kStartPosition;
+    dice->transform().SetLocalPosition(kStartPosition);
 }
 
 void Lesson2_3_Dice::ShakeDice() { StartCoroutine(WaitFrame()); }
@@ -55,7 +55,7 @@ engine::Routine Lesson2_3_Dice::WaitFrame()
     if (isShacking)
         co_return;
     if (isResetPosBeforeShake)
-        dice->transform().localPosition = kStartPosition;
+        dice->transform().SetLocalPosition(kStartPosition);
     dice->AddForce(engine::Vec3{0, 1, 0} * F, engine::ForceMode::Force);
     // Drawn in the order x, y, z, so that a seeded run throws the same way.
     const float x = engine::Random::Range(-Tx, Tx);

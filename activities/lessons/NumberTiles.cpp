@@ -28,7 +28,7 @@ void SudokuCell::OnPointerExit(engine::PointerEventData&)
 void SudokuItem::Reset()
 {
     // The cell's own record is left to the board, which empties its cells itself.
-    transform().localPosition = firstPos;
+    transform().SetLocalPosition(firstPos);
     cell = nullptr;
 }
 

@@ -51,7 +51,7 @@ public:
     int n = 0;
     engine::DragPiece piece;
 
-    void SetFirstStep() { firstPos = transform().localPosition; }
+    void SetFirstStep() { firstPos = transform().localPosition(); }
     void Reset();
 
     void OnBeginDrag(engine::PointerEventData& data) override;

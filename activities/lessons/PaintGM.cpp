@@ -61,7 +61,7 @@ void PaintGM::PaintUnderPointer()
     GameObject* mark = Engine::Current().Instantiate(*Brush, &transform());
     mark->transform().SetPosition(at);
     mark->transform().SetRotation(Quat{});
-    mark->transform().localScale = {BrushSize, BrushSize, BrushSize};
+    mark->transform().SetLocalScale({BrushSize, BrushSize, BrushSize});
     point.emplace_back(&mark->transform());
     Newline();
 }

@@ -18,8 +18,8 @@ void ScriptController::Start()
 
 void ScriptController::StartSequence()
 {
-    Model1->transform().localScale = kModel1Playing;
-    Model2->transform().localScale = engine::Vec3{0, 0, 0};
+    Model1->transform().SetLocalScale(kModel1Playing);
+    Model2->transform().SetLocalScale(engine::Vec3{0, 0, 0});
     choi->SetActive(false);
     // A restart cancels the end still pending from the last start; otherwise that one would open
     // the choice panel early, at its own time, in the middle of the restarted sequence.
@@ -31,8 +31,8 @@ void ScriptController::showchoi()
 {
     Model3->SetActive(false);
     ScriptRotateModel::Rotate = false;
-    Model2->transform().localScale = kModel2Ended;
-    Model1->transform().localScale = engine::Vec3{0, 0, 0};
+    Model2->transform().SetLocalScale(kModel2Ended);
+    Model1->transform().SetLocalScale(engine::Vec3{0, 0, 0});
     choi->SetActive(true);
     checkre = false;
 }

@@ -72,8 +72,8 @@ void ScriptTheAnswers::LvGame()
         SetShown(Paneladdcandy, level, level == shown);
     for (size_t level = 0; level < 3; ++level)
         SetShown(ImgQuset, level, level == shown);
-    Answer7->transform().localScale =
-        Game == 3 ? engine::Vec3{kFieldScale, kFieldScale, kFieldScale} : engine::Vec3{0, kFieldScale, kFieldScale};
+    Answer7->transform().SetLocalScale(Game == 3 ? engine::Vec3{kFieldScale, kFieldScale, kFieldScale}
+                                                 : engine::Vec3{0, kFieldScale, kFieldScale});
     const Level& level = kLevels[shown];
     // Levels 1 and 2 leave slot 6 as it was: it is not compared there.
     for (size_t i = 0; i < level.answers.size(); ++i)

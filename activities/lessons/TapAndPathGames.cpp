@@ -250,7 +250,7 @@ void Lesson2_10::CheckAnswer()
 
 void Lesson2_10::Update()
 {
-    scrollRect->SetVerticalNormalizedPosition(extend + character->transform().localPosition.y * factorScroll);
+    scrollRect->SetVerticalNormalizedPosition(extend + character->transform().localPosition().y * factorScroll);
 }
 
 void Lesson2_10::OnDisable()

@@ -176,6 +176,24 @@ protected:
     std::vector<FieldInfo>& fields_;
 };
 
+// A marked field reads and writes as its value; the assignment takes the change number.
+template <typename T>
+struct FieldCodec<Marked<T>> {
+    static Result<void> Read(const Json& v, Marked<T>& out, ReadContext& ctx)
+    {
+        T value = out;
+        auto r = FieldCodec<T>::Read(v, value, ctx);
+        if (r)
+            out = std::move(value);
+        return r;
+    }
+    static Json Write(const Marked<T>& v, WriteContext& ctx) { return FieldCodec<T>::Write(v.get(), ctx); }
+};
+template <typename T>
+struct FieldTypeName<Marked<T>> {
+    static std::string Get() { return FieldTypeName<T>::Get(); }
+};
+
 // ---- Scalars -----------------------------------------------------------------------------------
 
 Result<void> ReadBool(const Json& v, bool& out, ReadContext& ctx);

@@ -38,36 +38,36 @@ Transform* Transform::parent() const
 Vec3 Transform::position() const
 {
     const Transform* p = PoseParent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? p->TransformPoint(localPosition()) : localPosition();
 }
 
 void Transform::SetPosition(Vec3 world)
 {
     const Transform* p = PoseParent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const
 {
     const Transform* p = PoseParent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return p ? p->rotation() * localRotation() : localRotation();
 }
 
 void Transform::SetRotation(Quat world)
 {
     const Transform* p = PoseParent();
-    localRotation = p ? p->rotation().Inverse() * world : world;
+    SetLocalRotation(p ? p->rotation().Inverse() * world : world);
 }
 
 Vec3 Transform::lossyScale() const
 {
     const Transform* p = PoseParent();
-    return p ? p->lossyScale().Scaled(localScale) : localScale;
+    return p ? p->lossyScale().Scaled(localScale()) : localScale();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const
 {
-    Vec3 inParent = localRotation * local.Scaled(localScale) + localPosition;
+    Vec3 inParent = localRotation() * local.Scaled(localScale()) + localPosition();
     const Transform* p = PoseParent();
     return p ? p->TransformPoint(inParent) : inParent;
 }
@@ -76,9 +76,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const
 {
     const Transform* p = PoseParent();
     Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-    Vec3 v = localRotation.Inverse() * (inParent - localPosition);
+    Vec3 v = localRotation().Inverse() * (inParent - localPosition());
     auto safe = [](float a, float s) { return s == 0 ? 0.0f : a / s; };
-    return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
+    return {safe(v.x, localScale().x), safe(v.y, localScale().y), safe(v.z, localScale().z)};
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees)
@@ -154,6 +154,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     if (!owned)
         return; // a loose object that nobody owns cannot move
     self.parent_ = target;
+    // The world pose now hangs on other parents, whether or not the local values move.
+    Changed();
     if (target)
         target->children_.push_back(std::move(owned));
     else if (world)
@@ -164,7 +166,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         SetRotation(worldRot);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::One();
         auto safe = [](float a, float s) { return s == 0 ? 0.0f : a / s; };
-        localScale = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+        SetLocalScale({safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
     }
     self.RefreshActive(target ? target->activeInHierarchy_ : true);
 }
@@ -272,14 +274,13 @@ Vec2 Transform::AnchorReference() const
 Vec2 Transform::anchoredPosition() const
 {
     Vec2 ref = AnchorReference();
-    return {localPosition.x - ref.x, localPosition.y - ref.y};
+    return {localPosition().x - ref.x, localPosition().y - ref.y};
 }
 
 void Transform::SetAnchoredPosition(Vec2 position)
 {
     Vec2 ref = AnchorReference();
-    localPosition.x = ref.x + position.x;
-    localPosition.y = ref.y + position.y;
+    SetLocalPosition({ref.x + position.x, ref.y + position.y, localPosition().z});
 }
 
 Rect Transform::rect() const

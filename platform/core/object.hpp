@@ -9,6 +9,7 @@
 // end of the frame. Components run their hooks in creation order, phase by phase (see runtime.hpp).
 #pragma once
 
+#include "platform/core/change.hpp"
 #include "platform/core/math.hpp"
 
 #include <cstdint>
@@ -97,9 +98,29 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
     std::string DebugName() const override;
 
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1, 1, 1};
+    // The pose in the parent's space. Each change takes a change number (change.hpp), so that
+    // the physics world revisits only the colliders under a transform that changed.
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 position)
+    {
+        localPosition_ = position;
+        Changed();
+    }
+    const Quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat rotation)
+    {
+        localRotation_ = rotation;
+        Changed();
+    }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 scale)
+    {
+        localScale_ = scale;
+        Changed();
+    }
+    // The change number of the last change of this transform's local pose, parent or screen
+    // placement; a world pose depends on those of the transform and every one above it.
+    uint64_t changedAt() const { return changedAt_; }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -107,8 +128,8 @@ public:
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
-    Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vec3 lossyScale() const;
 
     Vec3 TransformPoint(Vec3 local) const;
@@ -155,7 +176,12 @@ public:
     // The root of a screen-space canvas stands in screen pixels: its world pose is its local one,
     // whatever objects it lies under (the canvas sets it, ui.hpp).
     bool placedOnScreen() const { return placedOnScreen_; }
-    void SetPlacedOnScreen(bool placed) { placedOnScreen_ = placed; }
+    void SetPlacedOnScreen(bool placed)
+    {
+        if (placed != placedOnScreen_)
+            Changed();
+        placedOnScreen_ = placed;
+    }
     // Whether this transform or one above it is placed on the screen.
     bool OnScreen() const;
 
@@ -166,12 +192,18 @@ private:
     void Turn(Quat turn, Space space)
     {
         if (space == Space::Self)
-            localRotation = localRotation * turn;
+            SetLocalRotation(localRotation_ * turn);
         else
             SetRotation(turn * rotation());
     }
     Vec2 AnchorReference() const;
+    void Changed() { changedAt_ = ChangeCount::Next(); }
+
     GameObject* gameObject_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    uint64_t changedAt_ = 0;
     bool placedOnScreen_ = false;
 };
 
@@ -182,7 +214,8 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    // A change takes a change number: the physics world filters ray casts by the layer.
+    Marked<int> layer = 0;
 
     std::string DebugName() const override { return name; }
 

@@ -333,17 +333,24 @@ Result<void> ReadTransform(const Json& t, Transform& transform, ReadContext& ctx
         const std::string& key = it.key();
         ctx.member = "transform." + key;
         Result<void> r;
-        if (key == "position")
-            r = ReadFloats(it.value(), &transform.localPosition.x, 3, ctx);
+        if (key == "position") {
+            Vec3 position;
+            r = ReadFloats(it.value(), &position.x, 3, ctx);
+            transform.SetLocalPosition(position);
+        }
         else if (key == "rotation") {
             Vec3 euler;
             r = ReadFloats(it.value(), &euler.x, 3, ctx);
-            transform.localRotation = Quat::Euler(euler);
-        } else if (key == "quaternion")
-            r = ReadFloats(it.value(), &transform.localRotation.x, 4, ctx);
-        else if (key == "scale")
-            r = ReadFloats(it.value(), &transform.localScale.x, 3, ctx);
-        else
+            transform.SetLocalRotation(Quat::Euler(euler));
+        } else if (key == "quaternion") {
+            Quat rotation;
+            r = ReadFloats(it.value(), &rotation.x, 4, ctx);
+            transform.SetLocalRotation(rotation);
+        } else if (key == "scale") {
+            Vec3 scale;
+            r = ReadFloats(it.value(), &scale.x, 3, ctx);
+            transform.SetLocalScale(scale);
+        } else
             r = ctx.Fail("unknown key");
         if (!r)
             return r;
@@ -419,10 +426,12 @@ Result<std::unique_ptr<GameObject>> BuildObject(const Json& data, const std::str
             if (auto r = ReadString(v, object->tag, ctx); !r)
                 return r.error();
         } else if (key == "layer") {
-            if (auto r = ReadInt(v, object->layer, ctx); !r)
+            int layer = 0;
+            if (auto r = ReadInt(v, layer, ctx); !r)
                 return r.error();
-            if (object->layer < 0 || object->layer > 31)
+            if (layer < 0 || layer > 31)
                 return ctx.Fail("a layer lies in 0..31");
+            object->layer = layer;
         } else if (key == "transform") {
             if (auto r = ReadTransform(v, object->transform(), ctx); !r)
                 return r.error();
@@ -547,11 +556,11 @@ Json WriteObjectTree(const GameObject& object, WriteContext& ctx)
     out["name"] = object.name;
     out["active"] = object.activeSelf();
     out["tag"] = object.tag;
-    out["layer"] = object.layer;
+    out["layer"] = object.layer.get();
     const Transform& t = object.transform();
-    out["transform"] = {{"position", {t.localPosition.x, t.localPosition.y, t.localPosition.z}},
-                        {"quaternion", {t.localRotation.x, t.localRotation.y, t.localRotation.z, t.localRotation.w}},
-                        {"scale", {t.localScale.x, t.localScale.y, t.localScale.z}}};
+    out["transform"] = {{"position", {t.localPosition().x, t.localPosition().y, t.localPosition().z}},
+                        {"quaternion", {t.localRotation().x, t.localRotation().y, t.localRotation().z, t.localRotation().w}},
+                        {"scale", {t.localScale().x, t.localScale().y, t.localScale().z}}};
     if (t.isRect)
         out["rect"] = {{"anchorMin", {t.anchorMin.x, t.anchorMin.y}},
                        {"anchorMax", {t.anchorMax.x, t.anchorMax.y}},

@@ -43,6 +43,7 @@
 #include "platform/core/routine.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/screen.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -168,6 +169,9 @@ public:
     AnimationPlayers& animation() { return *animation_; }
     GuiPass& gui() { return *gui_; }
     SoftwareRenderer& renderer() { return *renderer_; }
+    // The screen size the run's settings give, kept once read: the settings do not change while the
+    // engine runs, and cameras ask for the size several times for each point they project.
+    std::optional<ScreenSize>& screenSize() { return screenSize_; }
 
     double time() const { return clock_.time; }
     double frameTime() const { return options_.frameTime; }
@@ -200,6 +204,7 @@ private:
     std::unique_ptr<PhysicsWorld2D> physics2D_;
     std::unique_ptr<MouseEvents> mouseEvents_;
     std::unique_ptr<SoftwareRenderer> renderer_;
+    std::optional<ScreenSize> screenSize_;
     FrameClock clock_;
     Scheduler scheduler_{clock_};
     Lifecycle lifecycle_{scheduler_};

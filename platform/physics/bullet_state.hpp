@@ -11,17 +11,6 @@
 namespace engine {
 
 struct Collider::BulletState {
-    // The local values of the object's transform and each of its parents when the pose was last
-    // computed: comparing them is much cheaper than composing the world pose again.
-    struct Link {
-        const Transform* transform;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
-    std::vector<Link> chain;
-    Vec3 center;
-
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     Vec3 position;

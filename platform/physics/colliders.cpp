@@ -54,7 +54,8 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Fie
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vec3 scale) const
 {
-    Vec3 half = Vec3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}.Scaled(scale) * 0.5f;
+    const Vec3& box = size;
+    Vec3 half = Vec3{std::fabs(box.x), std::fabs(box.y), std::fabs(box.z)}.Scaled(scale) * 0.5f;
     auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
     // A box's margin lies inside its extents; the default would round thin boxes' edges.
     shape->setMargin(std::min({half.x, half.y, half.z, 0.04f}));
@@ -81,7 +82,7 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t)
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vec3 scale) const
 {
-    int axis = std::clamp(direction, 0, 2);
+    int axis = std::clamp(direction.get(), 0, 2);
     float s[3] = {scale.x, scale.y, scale.z};
     float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     float r = std::fabs(radius) * across;

@@ -11,6 +11,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/registry.hpp"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -28,8 +29,10 @@ public:
     Collider();
     ~Collider() override;
 
-    bool isTrigger = false;
-    Vec3 center;
+    // The fields that shape the collider are marked (change.hpp): the physics world revisits a
+    // collider only when one of them, its layer or a transform above it changed.
+    Marked<bool> isTrigger = false;
+    Marked<Vec3> center;
 
     // NOTE: joining and leaving the physics world, and the exits a destroyed collider owes, hang on
     // these hooks, so they are final.
@@ -40,6 +43,8 @@ public:
     // The dimensions that decide the shape; a change rebuilds it at the next sync.
     using Dimensions = std::array<float, 4>;
     virtual Dimensions dimensions() const = 0;
+    // The latest change number of the trigger flag, the centre and the dimensions.
+    virtual uint64_t changedAt() const { return std::max(isTrigger.changedAt(), center.changedAt()); }
 
     // Engine internals, used by the physics world.
     struct BulletState;
@@ -55,28 +60,34 @@ private:
 class BoxCollider : public Collider {
 public:
     static void Describe(TypeBuilder<BoxCollider>& t);
-    Vec3 size{1, 1, 1};
-    Dimensions dimensions() const override { return {size.x, size.y, size.z, 0}; }
+    Marked<Vec3> size = Vec3{1, 1, 1};
+    Dimensions dimensions() const override { return {size.get().x, size.get().y, size.get().z, 0}; }
+    uint64_t changedAt() const override { return std::max(Collider::changedAt(), size.changedAt()); }
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
 };
 
 class SphereCollider : public Collider {
 public:
     static void Describe(TypeBuilder<SphereCollider>& t);
-    float radius = 0.5f;
+    Marked<float> radius = 0.5f;
     Dimensions dimensions() const override { return {radius, 0, 0, 0}; }
+    uint64_t changedAt() const override { return std::max(Collider::changedAt(), radius.changedAt()); }
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
 };
 
 class CapsuleCollider : public Collider {
 public:
     static void Describe(TypeBuilder<CapsuleCollider>& t);
-    float radius = 0.5f;
+    Marked<float> radius = 0.5f;
     // The whole length, the two caps included; a height below twice the radius makes a sphere.
-    float height = 2;
+    Marked<float> height = 2.0f;
     // The axis the capsule lies along: 0 x, 1 y, 2 z.
-    int direction = 1;
+    Marked<int> direction = 1;
     Dimensions dimensions() const override { return {radius, height, static_cast<float>(direction), 0}; }
+    uint64_t changedAt() const override
+    {
+        return std::max({Collider::changedAt(), radius.changedAt(), height.changedAt(), direction.changedAt()});
+    }
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
 };
 

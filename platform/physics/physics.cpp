@@ -97,9 +97,9 @@ Pose WorldPose(const Transform& transform, Vec3 localPoint)
     // A transform placed on the screen stands in screen pixels whatever it lies under, so the walk
     // ends there, as the transform's own world pose does.
     for (const Transform* t = &transform; t; t = t->placedOnScreen() ? nullptr : t->parent()) {
-        pose.position = t->localRotation * pose.position.Scaled(t->localScale) + t->localPosition;
-        pose.rotation = t->localRotation * pose.rotation;
-        pose.scale = t->localScale.Scaled(pose.scale);
+        pose.position = t->localRotation() * pose.position.Scaled(t->localScale()) + t->localPosition();
+        pose.rotation = t->localRotation() * pose.rotation;
+        pose.scale = t->localScale().Scaled(pose.scale);
     }
     pose.rotation = Normalized(pose.rotation);
     pose.scale = {std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
@@ -111,27 +111,16 @@ bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w
 
 int LayerBit(int layer) { return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0; }
 
-bool SameLocals(const Collider::BulletState::Link& link, const Transform& t)
+// Whether anything the collider's Bullet object is built from took a change number after `since`:
+// its own fields, its object's layer, or the transforms its world pose hangs on.
+bool ChangedSince(const Collider& collider, uint64_t since)
 {
-    return link.transform == &t && Same(link.position, t.localPosition) && Same(link.rotation, t.localRotation) &&
-           Same(link.scale, t.localScale);
-}
-
-// Whether the transform, its parents and their local values are those the pose was computed from.
-bool ChainUnchanged(const Collider::BulletState& state, const Transform& transform)
-{
-    size_t i = 0;
-    for (const Transform* t = &transform; t; t = t->parent(), ++i)
-        if (i >= state.chain.size() || !SameLocals(state.chain[i], *t))
-            return false;
-    return i == state.chain.size();
-}
-
-void RecordChain(Collider::BulletState& state, const Transform& transform)
-{
-    state.chain.clear();
-    for (const Transform* t = &transform; t; t = t->parent())
-        state.chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
+    if (collider.changedAt() > since || collider.gameObject().layer.changedAt() > since)
+        return true;
+    for (const Transform* t = &collider.transform(); t; t = t->placedOnScreen() ? nullptr : t->parent())
+        if (t->changedAt() > since)
+            return true;
+    return false;
 }
 
 // Brings one collider's Bullet object up to date; true when its bounds may have moved.
@@ -140,14 +129,8 @@ bool Sync(Collider& collider)
     auto& state = collider.bulletState();
     const Transform& transform = collider.transform();
     Collider::Dimensions dimensions = collider.dimensions();
-    bool placed = state.shape && dimensions == state.dimensions && Same(collider.center, state.center) &&
-                  ChainUnchanged(state, transform);
     int layer = collider.gameObject().layer;
-    if (placed && layer == state.layer && collider.isTrigger == state.trigger)
-        return false;
     Pose pose = WorldPose(transform, collider.center);
-    RecordChain(state, transform);
-    state.center = collider.center;
     bool reshaped = !state.shape || !Same(pose.scale, state.scale) || dimensions != state.dimensions;
     bool moved = !Same(pose.position, state.position) || !Same(pose.rotation, state.rotation);
     if (reshaped) {
@@ -242,23 +225,40 @@ void PhysicsWorld::Leave(Collider& collider)
     bullet_->world.removeCollisionObject(&state.object);
     state.inWorld = false;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), &collider), pending_.end());
     triggers_->Left(collider);
 }
 
 void PhysicsWorld::Destroying(Collider& collider) { triggers_->Destroying(collider); }
 
-void PhysicsWorld::SyncTransforms()
+void PhysicsWorld::SyncTransforms() { SyncChanged(nullptr); }
+
+void PhysicsWorld::SyncTransformsExcept(const std::vector<const Collider*>& skip) { SyncChanged(&skip); }
+
+void PhysicsWorld::SyncChanged(const std::vector<const Collider*>* skip)
 {
-    for (Collider* collider : colliders_)
+    const uint64_t now = ChangeCount::Now();
+    if (now == syncedAt_ && pending_.empty())
+        return;
+    const uint64_t since = syncedAt_;
+    syncedAt_ = now;
+    std::vector<Collider*> pending = std::move(pending_);
+    pending_.clear();
+    std::sort(pending.begin(), pending.end());
+    for (Collider* collider : colliders_) {
+        bool changed = (now != since && ChangedSince(*collider, since)) ||
+                       (!pending.empty() && std::binary_search(pending.begin(), pending.end(), collider));
+        if (!changed)
+            continue;
+        // A skipped collider's change is older than the number remembered now: it waits in the
+        // pending list for the next sync.
+        if (skip && std::binary_search(skip->begin(), skip->end(), collider)) {
+            pending_.push_back(collider);
+            continue;
+        }
         if (Sync(*collider))
             bullet_->world.updateSingleAabb(&collider->bulletState().object);
-}
-
-void PhysicsWorld::SyncTransformsExcept(const std::vector<const Collider*>& skip)
-{
-    for (Collider* collider : colliders_)
-        if (!std::binary_search(skip.begin(), skip.end(), collider) && Sync(*collider))
-            bullet_->world.updateSingleAabb(&collider->bulletState().object);
+    }
 }
 
 void PhysicsWorld::SyncForFrame()

@@ -11,13 +11,14 @@
 // added. The world's own 3D trigger contacts (triggers.hpp) are the first contacts pass; rigid bodies
 // and the 2D world join the list with passes of their own.
 //
-// Transforms are not pushed to Bullet when they change (their fields are plain values): every query
-// first runs `SyncTransforms()`, which compares each collider's transform chain, shape dimensions,
-// layer and trigger flag with what Bullet was given and updates only what differs. That check costs
-// a few tens of nanoseconds per collider and query; with `Physics::autoSyncTransforms` cleared,
-// queries skip it and the world is synced once a frame (before the fixed steps) and on request. The
-// trigger pass syncs at every fixed step whatever the setting, since the hooks move things between
-// steps.
+// Transforms are not pushed to Bullet when they change: every query first runs `SyncTransforms()`,
+// which brings Bullet's copy up to date. Each change of a transform's pose or parent, an object's
+// layer or a collider's fields takes a change number (platform/core/change.hpp), and the world keeps
+// the number it last synced at: when nothing changed since, the sync costs one comparison; otherwise
+// it visits only the colliders whose own fields, layer or transforms up the chain carry a later
+// number. With `Physics::autoSyncTransforms` cleared, queries skip even that and the world is synced
+// once a frame (before the fixed steps) and on request. The trigger pass syncs at every fixed step
+// whatever the setting, since the hooks move things between steps.
 //
 // Ray casts return the nearest hit along the ray, filtered by a layer mask. The default mask leaves
 // out layer 2 ("Ignore Raycast"). Trigger colliders are hit by default, as the ecosystem's ray casts
@@ -26,6 +27,7 @@
 
 #include "platform/core/math.hpp"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -116,8 +118,14 @@ private:
         PhysicsPass* pass;
     };
 
+    // Syncs the colliders that changed since the last sync, leaving those in `skip` pending.
+    void SyncChanged(const std::vector<const Collider*>* skip);
+
     std::unique_ptr<Bullet> bullet_;
     std::vector<Collider*> colliders_;
+    // The change count at the last sync, and the changed colliders a sync skipped since.
+    uint64_t syncedAt_ = 0;
+    std::vector<Collider*> pending_;
     std::vector<Pass> passes_;
     std::unique_ptr<TriggerContacts> triggers_;
 };

@@ -75,9 +75,9 @@ bool Sync(Collider2D& box)
     Vec3 axis{1, 0, 0};
     Vec3 scale{1, 1, 1};
     for (const Transform* t = &box.transform(); t; t = t->parent()) {
-        centre = t->localRotation * centre.Scaled(t->localScale) + t->localPosition;
-        axis = t->localRotation * axis;
-        scale = t->localScale.Scaled(scale);
+        centre = t->localRotation() * centre.Scaled(t->localScale()) + t->localPosition();
+        axis = t->localRotation() * axis;
+        scale = t->localScale().Scaled(scale);
         if (t->placedOnScreen())
             break;
     }

@@ -34,7 +34,8 @@ Result<ScreenSize> ParseScreenSize(std::string_view text)
                      std::to_string(kLongestSide));
 }
 
-ScreenSize Screen::size()
+// The size the run's settings give; a malformed one is logged and the default used.
+static ScreenSize ReadScreenSize()
 {
     auto setting = RunSetting("screen");
     if (!setting)
@@ -42,13 +43,20 @@ ScreenSize Screen::size()
     auto parsed = ParseScreenSize(*setting);
     if (parsed)
         return *parsed;
-    // Cameras ask for the size many times a frame; one line per bad setting is enough.
-    static std::string reported;
-    if (reported != *setting) {
-        reported = *setting;
-        Debug::LogWarning(parsed.error().message + "; using 1080x1920");
-    }
+    Debug::LogWarning(parsed.error().message + "; using 1080x1920");
     return {};
+}
+
+ScreenSize Screen::size()
+{
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine)
+        return ReadScreenSize();
+    // Read once a run: one line for a malformed setting is enough.
+    auto& kept = engine->screenSize();
+    if (!kept)
+        kept = ReadScreenSize();
+    return *kept;
 }
 
 } // namespace engine

@@ -219,7 +219,7 @@ struct DrawnLine {
 
 Mat4 WorldMatrix(const Transform& t)
 {
-    Mat4 local = Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+    Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
     const Transform* parent = t.parent();
     return parent ? WorldMatrix(*parent) * local : local;
 }

@@ -88,12 +88,12 @@ UiPlacement UiPlacementUnder(const GameObject& object, const Transform& top, int
     // Each transform up to the canvas root maps its local plane into its parent's: scale, then the
     // turn (its part in the screen's plane), then the offset.
     for (const Transform* t = &object.transform(); t && t != &top; t = t->parent()) {
-        Vec3 x = t->localRotation * Vec3{t->localScale.x, 0, 0};
-        Vec3 y = t->localRotation * Vec3{0, t->localScale.y, 0};
+        Vec3 x = t->localRotation() * Vec3{t->localScale().x, 0, 0};
+        Vec3 y = t->localRotation() * Vec3{0, t->localScale().y, 0};
         auto apply = [&](Vec2 v) { return Vec2{x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; };
         placed.axisX = apply(placed.axisX);
         placed.axisY = apply(placed.axisY);
-        placed.origin = apply(placed.origin) + Vec2{t->localPosition.x, t->localPosition.y};
+        placed.origin = apply(placed.origin) + Vec2{t->localPosition().x, t->localPosition().y};
     }
     placed.origin = placed.origin + Vec2{top.pivot.x * static_cast<float>(screenWidth),
                                          top.pivot.y * static_cast<float>(screenHeight)};

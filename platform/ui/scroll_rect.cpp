@@ -15,7 +15,7 @@ Vec2 FlatScale(const Transform* t)
 {
     Vec2 scale{1, 1};
     for (; t; t = t->parent())
-        scale = {scale.x * t->localScale.x, scale.y * t->localScale.y};
+        scale = {scale.x * t->localScale().x, scale.y * t->localScale().y};
     return scale;
 }
 
@@ -26,7 +26,7 @@ Rect FlatRect(const Transform& object)
     Vec2 corners[2] = {{local.x, local.y}, {local.x + local.width, local.y + local.height}};
     for (Vec2& p : corners)
         for (const Transform* t = &object; t; t = t->parent())
-            p = {t->localPosition.x + t->localScale.x * p.x, t->localPosition.y + t->localScale.y * p.y};
+            p = {t->localPosition().x + t->localScale().x * p.x, t->localPosition().y + t->localScale().y * p.y};
     float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
     float y0 = std::min(corners[0].y, corners[1].y), y1 = std::max(corners[0].y, corners[1].y);
     return {x0, y0, x1 - x0, y1 - y0};
@@ -34,7 +34,7 @@ Rect FlatRect(const Transform& object)
 
 Vec2 PlaceOf(const Transform& t)
 {
-    return t.isRect ? t.anchoredPosition() : Vec2{t.localPosition.x, t.localPosition.y};
+    return t.isRect ? t.anchoredPosition() : Vec2{t.localPosition().x, t.localPosition().y};
 }
 
 void Place(Transform& t, Vec2 position)
@@ -42,7 +42,7 @@ void Place(Transform& t, Vec2 position)
     if (t.isRect)
         t.SetAnchoredPosition(position);
     else
-        t.localPosition = {position.x, position.y, t.localPosition.z};
+        t.SetLocalPosition({position.x, position.y, t.localPosition().z});
 }
 
 // One axis of the position: where the view's low edge lies in the content's room to move.

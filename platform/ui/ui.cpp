@@ -40,9 +40,9 @@ void Canvas::PlaceOnScreen()
         return;
     const ScreenSize screen = Screen::size();
     const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    t.localPosition = {t.pivot.x * size.x, t.pivot.y * size.y, 0};
-    t.localRotation = Quat{};
-    t.localScale = {1, 1, 1};
+    t.SetLocalPosition({t.pivot.x * size.x, t.pivot.y * size.y, 0});
+    t.SetLocalRotation(Quat{});
+    t.SetLocalScale({1, 1, 1});
     if (!t.isRect || (t.sizeDelta.x == size.x && t.sizeDelta.y == size.y && t.anchorMin.x == t.anchorMax.x &&
                       t.anchorMin.y == t.anchorMax.y))
         return;

@@ -80,8 +80,8 @@ protected:
     std::string Text() { return On<engine::Text>("Canvas/Angle")->text; }
     void Arms(float start, float target)
     {
-        At("Arms/Start")->transform().localPosition = Arm(start);
-        At("Arms/Target")->transform().localPosition = Arm(target);
+        At("Arms/Start")->transform().SetLocalPosition(Arm(start));
+        At("Arms/Target")->transform().SetLocalPosition(Arm(target));
     }
     bool Picture(int slot) { return On<engine::Image>("Canvas/Picture")->sprite == Readout().imgText.at(slot); }
     // Whether the handle's rotation is a turn by `degrees` about the screen's forward axis.
@@ -169,7 +169,7 @@ TEST_F(AngleReadoutTest, a_moving_arm_of_no_length_reads_zero)
     Arms(0, 90);
     Frames(2);
     ASSERT_EQ(Text(), "90°");
-    At("Arms/Target")->transform().localPosition = {};
+    At("Arms/Target")->transform().SetLocalPosition({});
     Frames(1);
     EXPECT_EQ(Readout().angle, 0);
     Frames(1);

@@ -291,7 +291,7 @@ TEST_F(ClockNeedlesTest, the_box_flag_is_up_while_the_hour_needle_touches_a_play
     Adopt(Object("Other").With(Component("BoxCollider").Set("isTrigger", true)).Data());
     Frames(3);
     EXPECT_TRUE(ScriptRotateneedleShort::BoxleftRight);
-    At("Marker")->transform().localPosition = {0, 500, 0};
+    At("Marker")->transform().SetLocalPosition({0, 500, 0});
     Frames(3);
     EXPECT_FALSE(ScriptRotateneedleShort::BoxleftRight);
 }
@@ -309,7 +309,7 @@ TEST_F(ClockNeedlesTest, a_needle_faster_than_its_zone_is_wide_passes_it_between
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "zone width " << c.zoneWidth);
         OpenClock(20, 1.0 / 60.0, true);
-        At("Clock/Zones/plus1")->transform().localPosition = {kRadius * 0.5f, kRadius * 0.8660254f, 0};
+        At("Clock/Zones/plus1")->transform().SetLocalPosition({kRadius * 0.5f, kRadius * 0.8660254f, 0});
         On<engine::BoxCollider>("Clock/Zones/plus1")->size = {c.zoneWidth, c.zoneWidth, 10};
         Frames(1);
         RotateFollow::plus = true;

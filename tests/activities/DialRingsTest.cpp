@@ -192,7 +192,7 @@ TEST_F(DialRingsTest, a_zone_armed_again_while_the_volume_overlaps_it_reports_en
 {
     Open(FineRing());
     // The ring's own volume moved onto forward zone 5: its crossing disarms zones 4 and 5.
-    At("Dial")->transform().localPosition = {50, 1000, 0};
+    At("Dial")->transform().SetLocalPosition({50, 1000, 0});
     At("Dial")->AddComponent<engine::BoxCollider>()->isTrigger = true;
     Frames(3);
     EXPECT_TRUE(RotateFollow::plus);

@@ -220,7 +220,7 @@ TEST_F(PaintingTest, taps_on_dots_make_marks_joined_two_by_two_into_named_lines)
     ASSERT_EQ(marks.size(), 3u);
     for (int n = 1; n <= 3; ++n) {
         ExpectNear(marks[n - 1]->transform().position(), DotAt(n));
-        ExpectNear(marks[n - 1]->transform().localScale, {0.1f, 0.1f, 0.1f});
+        ExpectNear(marks[n - 1]->transform().localScale(), {0.1f, 0.1f, 0.1f});
     }
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -303,7 +303,7 @@ TEST_F(PaintingTest, locked_content_is_painted_where_the_main_cameras_ray_reache
     Load();
     // The lock camera stands apart from the AR camera, so the two see the locked dots at different
     // pixels.
-    ar.Object("LockCamera").transform().localPosition = {0, 3, 0};
+    ar.Object("LockCamera").transform().SetLocalPosition({0, 3, 0});
     ar.Lost("P");
     ASSERT_TRUE(vantrel::SystemLock::isLock);
     root = kLocked;

@@ -101,7 +101,7 @@ TEST_F(FillInTest, each_level_shows_its_panel_picture_given_numbers_and_seventh_
         }
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(Get<engine::Text>("Fill/Given/Given" + std::to_string(i)).text, c.given[i]) << c.level;
-        EXPECT_EQ(At("Fill/UIall/Answer (7)")->transform().localScale,
+        EXPECT_EQ(At("Fill/UIall/Answer (7)")->transform().localScale(),
                   (engine::Vec3{c.seventhWidth, 8.251453f, 8.251453f}));
         EXPECT_FALSE(Shown("Fill/Menu/b2"));
         EXPECT_TRUE(Shown("Fill/UIall"));

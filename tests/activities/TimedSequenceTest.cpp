@@ -53,7 +53,7 @@ protected:
         Load(SequenceScene(), kFrame);
     }
     ScriptCheckAnswe3D& Check() { return Get<ScriptCheckAnswe3D>("Sequence"); }
-    engine::Vec3 Scale(const std::string& model) { return At("Sequence/" + model)->transform().localScale; }
+    engine::Vec3 Scale(const std::string& model) { return At("Sequence/" + model)->transform().localScale(); }
     void Answer(const std::string& typed)
     {
         Get<engine::InputField>("Sequence/choi/Answer").Type(typed);

@@ -163,7 +163,7 @@ TEST_F(Gestures, three_fingers_do_nothing_in_any_gesture)
     EXPECT_TRUE(Turned(T("CamPos"), {10, 0, 0}));
     EXPECT_TRUE(Turned(T("Gesture"), {0, 0, 0}));
     EXPECT_FLOAT_EQ(T("Content").position().x, 0);
-    EXPECT_FLOAT_EQ(T("Content").localScale.x, 1);
+    EXPECT_FLOAT_EQ(T("Content").localScale().x, 1);
 }
 
 TEST_F(Gestures, two_fingers_pan_the_content_and_pitch_the_pivot_only_within_the_limits)
@@ -251,7 +251,7 @@ TEST_F(Gestures, a_pinch_scales_each_axis_by_the_change_in_finger_distance_withi
                    Touch{1, {540 + c.from / 2, 960}, {}, TouchPhase::Began}});
             Frame({Touch{0, {540 - c.to / 2, 960}, {-d / 2, 0}, TouchPhase::Moved},
                    Touch{1, {540 + c.to / 2, 960}, {d / 2, 0}, TouchPhase::Moved}});
-            Vec3 s = T("Content").localScale;
+            Vec3 s = T("Content").localScale();
             EXPECT_NEAR(s.x, c.scale, 1e-5);
             EXPECT_NEAR(s.y, c.scale, 1e-5);
             EXPECT_NEAR(s.z, c.scale, 1e-5);
@@ -285,7 +285,7 @@ TEST_F(Gestures, the_android_turn_follows_one_finger_until_the_reset_seventy_sec
 
     ASSERT_TRUE(app->engine->RunFor(70.0).ok());
     EXPECT_FALSE(vantrel::RotateModelAndroid::Drag);
-    Vec3 s = T("Content").localScale;
+    Vec3 s = T("Content").localScale();
     EXPECT_EQ(s.x, 136);
     EXPECT_EQ(s.y, 136);
     EXPECT_EQ(s.z, 136);

@@ -120,8 +120,8 @@ TEST_F(ObjectManagerVDOTest, the_first_find_loads_the_content_with_its_overlay_t
     // The load ended with the content on the marker: world rotation kept, identity scale and position.
     engine::GameObject& cube = Content("A");
     EXPECT_EQ(cube.transform().parent(), &ar.Object("MarkerA/OnMarker").transform());
-    EXPECT_NEAR(cube.transform().localPosition.z, 0, 1e-5);
-    EXPECT_NEAR(cube.transform().localScale.x, 1, 1e-5);
+    EXPECT_NEAR(cube.transform().localPosition().z, 0, 1e-5);
+    EXPECT_NEAR(cube.transform().localScale().x, 1, 1e-5);
     EXPECT_NEAR(cube.transform().eulerAngles().y, 30, 1e-3);
     EXPECT_TRUE(cube.activeSelf());
     EXPECT_FLOAT_EQ(manager.sumProgress, 1);
@@ -247,12 +247,12 @@ TEST_F(ObjectManagerVDOTest, forced_lock_locks_as_soon_as_shown_and_shows_the_ad
     engine::Transform& t = ar.Manager("C").content->transform();
     ar.Hub().MoveUp();
     ar.Hub().ScaleDown();
-    EXPECT_NEAR(t.localPosition.y, 1, 1e-5);
-    EXPECT_NEAR(t.localScale.x, 0, 1e-5);
+    EXPECT_NEAR(t.localPosition().y, 1, 1e-5);
+    EXPECT_NEAR(t.localScale().x, 0, 1e-5);
     ar.Hub().ClearLock();
     // Nothing locked: the adjust operations do nothing.
     ar.Hub().MoveUp();
-    EXPECT_NEAR(t.localPosition.y, 0, 1e-5);
+    EXPECT_NEAR(t.localPosition().y, 0, 1e-5);
 }
 
 TEST_F(ObjectManagerVDOTest, a_video_only_content_locks_as_the_full_screen_canvas_and_close_stops_its_sound)

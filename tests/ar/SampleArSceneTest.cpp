@@ -285,8 +285,8 @@ TEST_F(SampleArScene, AFoundMarkerLoadsItsContentWithTheOverlayTextsAndShowsItOn
     GameObject& content = *cube.content;
     EXPECT_EQ(content.transform().parent(), &Object("MarkerCube/onMarker")->transform());
     EXPECT_TRUE(content.activeSelf());
-    EXPECT_PRED_FORMAT2(PoseIs, content.transform().localPosition, (Vec3{0, 0, 0}));
-    EXPECT_PRED_FORMAT2(PoseIs, content.transform().localScale, (Vec3{1, 1, 1}));
+    EXPECT_PRED_FORMAT2(PoseIs, content.transform().localPosition(), (Vec3{0, 0, 0}));
+    EXPECT_PRED_FORMAT2(PoseIs, content.transform().localScale(), (Vec3{1, 1, 1}));
     EXPECT_PRED_FORMAT2(PoseIs, content.transform().eulerAngles(), (Vec3{0, 45, 0}));
     EXPECT_FALSE(content.transform().Find("Faces")->gameObject().activeSelf());
     EXPECT_EQ(content.transform().Find("Label")->gameObject().layer, 5);
@@ -352,12 +352,12 @@ TEST_F(SampleArScene, TheClockLocksAsSoonAsItIsShownAndItsAdjustPanelMovesTurnsA
     // The scene's steps: 0.1 units, 15 degrees, a quarter of the scale.
     Press("SystemLock/PanelAdjustModel/MoveUp");
     Press("SystemLock/PanelAdjustModel/MoveRight");
-    EXPECT_PRED_FORMAT2(PoseIs, t.localPosition, (Vec3{0.1f, 0.1f, 0}));
+    EXPECT_PRED_FORMAT2(PoseIs, t.localPosition(), (Vec3{0.1f, 0.1f, 0}));
     Vec3 world = t.position();
     Press("SystemLock/PanelAdjustModel/MoveLeft");
     EXPECT_PRED_FORMAT2(PoseIs, t.position(), (world + Vec3{-0.1f, 0, 0}));
     Press("SystemLock/PanelAdjustModel/MoveDown");
-    EXPECT_PRED_FORMAT2(PoseIs, t.localPosition, (Vec3{0, 0, 0}));
+    EXPECT_PRED_FORMAT2(PoseIs, t.localPosition(), (Vec3{0, 0, 0}));
     Press("SystemLock/PanelAdjustModel/RotateRight");
     EXPECT_PRED_FORMAT2(PoseIs, t.localEulerAngles(), (Vec3{0, 15, 0}));
     Press("SystemLock/PanelAdjustModel/RotateLeft");
@@ -365,20 +365,20 @@ TEST_F(SampleArScene, TheClockLocksAsSoonAsItIsShownAndItsAdjustPanelMovesTurnsA
     EXPECT_PRED_FORMAT2(PoseIs, t.localEulerAngles(), (Vec3{15, 0, 0}));
     Press("SystemLock/PanelAdjustModel/RotateDown");
     Press("SystemLock/PanelAdjustModel/ScaleUp");
-    EXPECT_PRED_FORMAT2(PoseIs, t.localScale, (Vec3{1.25f, 1.25f, 1.25f}));
+    EXPECT_PRED_FORMAT2(PoseIs, t.localScale(), (Vec3{1.25f, 1.25f, 1.25f}));
     Press("SystemLock/PanelAdjustModel/ScaleDown");
     Press("SystemLock/PanelAdjustModel/ScaleDown");
-    EXPECT_PRED_FORMAT2(PoseIs, t.localScale, (Vec3{0.75f, 0.75f, 0.75f}));
+    EXPECT_PRED_FORMAT2(PoseIs, t.localScale(), (Vec3{0.75f, 0.75f, 0.75f}));
 
     Press("SystemLock/Reset");
-    EXPECT_PRED_FORMAT2(PoseIs, t.localScale, (Vec3{1, 1, 1}));
+    EXPECT_PRED_FORMAT2(PoseIs, t.localScale(), (Vec3{1, 1, 1}));
     EXPECT_PRED_FORMAT2(PoseIs, Object("LockStage/CamPos")->transform().localEulerAngles(), (Vec3{10, 0, 0}));
 
     Press("SystemLock/Close");
     EXPECT_FALSE(SystemLock::isLock);
     EXPECT_FALSE(Shown("SystemLock/PanelAdjustModel"));
     Hub().MoveUp();
-    EXPECT_PRED_FORMAT2(PoseIs, t.localPosition, (Vec3{0, 0, 0})) << "nothing locked, nothing adjusted";
+    EXPECT_PRED_FORMAT2(PoseIs, t.localPosition(), (Vec3{0, 0, 0})) << "nothing locked, nothing adjusted";
 }
 
 TEST_F(SampleArScene, TheVideoOnlyCalendarLocksToTheFullScreenCanvasWhoseCloseControlUnlocksIt)

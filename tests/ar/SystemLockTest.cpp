@@ -68,9 +68,9 @@ TEST(SystemLock, the_two_reset_operations_put_the_camera_pivot_back)
         ar.Start();
         (ar.Hub().*c.reset)();
         const engine::Transform& pivot = ar.Object("CamPos").transform();
-        EXPECT_NEAR(pivot.localPosition.y, 1.5f, 1e-5);
-        EXPECT_NEAR(pivot.localPosition.x, 0, 1e-5);
-        EXPECT_NEAR(pivot.localScale.z, 1, 1e-5);
+        EXPECT_NEAR(pivot.localPosition().y, 1.5f, 1e-5);
+        EXPECT_NEAR(pivot.localPosition().x, 0, 1e-5);
+        EXPECT_NEAR(pivot.localScale().z, 1, 1e-5);
         EXPECT_NEAR(pivot.localEulerAngles().x, c.pitch, 1e-3);
     }
 }

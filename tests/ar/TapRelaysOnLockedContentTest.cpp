@@ -44,7 +44,7 @@ TEST(TapRelays, a_tap_on_the_full_screen_relay_logs_and_asks_the_hub_to_play)
     ArScene ar;
     ar.Start();
     engine::GameObject* area = ar.harness->engine->CreateGameObject("Poster");
-    area->transform().localPosition = {0, 0, 5};
+    area->transform().SetLocalPosition({0, 0, 5});
     area->AddComponent<engine::BoxCollider>();
     auto* relay = area->AddComponent<vantrel::ClickFullscreen>();
     relay->vdoPath = "Movie/poster.mp4";

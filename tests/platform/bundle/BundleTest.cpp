@@ -86,7 +86,7 @@ TEST_F(BundleTest, ATemplateLoadsInTheNextFrameAsObjectsOutsideTheWorld)
     ASSERT_NE(cube, nullptr);
     EXPECT_FALSE(cube->inWorld());
     EXPECT_EQ(engine->Roots().size(), 0u);
-    EXPECT_EQ(cube->transform().localPosition.y, 2.0f);
+    EXPECT_EQ(cube->transform().localPosition().y, 2.0f);
     ASSERT_EQ(cube->children().size(), 1u);
     EXPECT_FALSE(cube->children()[0]->activeSelf());
     EXPECT_EQ(cube->children()[0]->layer, 8);

@@ -31,10 +31,10 @@ TEST(MathTest, euler_angles_compose_z_then_x_then_y_and_read_back_in_range)
     // Rotate in world space applies the turn after, about own axes before.
     Engine engine;
     auto* o = engine.CreateGameObject("O");
-    o->transform().localRotation = Quat::Euler({0, 90, 0});
+    o->transform().SetLocalRotation(Quat::Euler({0, 90, 0}));
     o->transform().Rotate(Vec3{90, 0, 0}, Space::Self);
     Vec3 selfForward = o->transform().forward();
-    o->transform().localRotation = Quat::Euler({0, 90, 0});
+    o->transform().SetLocalRotation(Quat::Euler({0, 90, 0}));
     o->transform().Rotate(Vec3{90, 0, 0}, Space::World);
     Vec3 worldForward = o->transform().forward();
     EXPECT_LT((selfForward - Vec3{0, -1, 0}).SqrMagnitude(), 1e-8f);

@@ -22,7 +22,7 @@ TEST_F(ObjectTest, instantiate_copies_a_tree_and_points_inner_references_at_the_
     auto* outside = engine.CreateGameObject("Outside");
     auto* root = engine.CreateGameObject("Template");
     auto* child = engine.CreateGameObject("Child", &root->transform());
-    child->transform().localPosition = {1, 2, 3};
+    child->transform().SetLocalPosition({1, 2, 3});
     auto* inner = child->AddComponent<Recorder>();
     inner->label = "inner";
     auto* top = root->AddComponent<Recorder>();
@@ -42,7 +42,7 @@ TEST_F(ObjectTest, instantiate_copies_a_tree_and_points_inner_references_at_the_
     EXPECT_EQ(copyTop->other.Get(), outside);  // outside the tree: kept
     EXPECT_EQ(copyTop->buddy.Get(), copyInner); // inside the tree: the copy
     EXPECT_EQ(copyInner->other.Get(), copy);
-    EXPECT_EQ(copyInner->transform().localPosition, (Vec3{1, 2, 3}));
+    EXPECT_EQ(copyInner->transform().localPosition(), (Vec3{1, 2, 3}));
 }
 
 TEST_F(ObjectTest, find_searches_active_objects_by_name_with_any_characters)

@@ -41,7 +41,7 @@ protected:
     GameObject* Target(const std::string& name, float z, int layer = 0)
     {
         auto* object = engine.CreateGameObject(name);
-        object->transform().localPosition = {0, 0, z};
+        object->transform().SetLocalPosition({0, 0, z});
         object->layer = layer;
         object->AddComponent<BoxCollider>();
         object->AddComponent<MouseRecorder>();
@@ -133,7 +133,7 @@ TEST_F(MouseEventsTest, the_hooks_reach_disabled_components_and_a_failing_one_st
     };
     AddCamera("Camera", 0);
     auto* box = engine.CreateGameObject("Box");
-    box->transform().localPosition = {0, 0, 5};
+    box->transform().SetLocalPosition({0, 0, 5});
     box->AddComponent<BoxCollider>();
     box->AddComponent<Failing>();
     box->AddComponent<MouseRecorder>()->SetEnabled(false);

@@ -37,7 +37,7 @@ protected:
     {
         auto object = std::make_unique<GameObject>(name);
         object->tag = tag;
-        object->transform().localPosition = {at.x, at.y, 0};
+        object->transform().SetLocalPosition({at.x, at.y, 0});
         auto* box = object->AddComponent<BoxCollider2D>();
         box->size = size;
         box->isTrigger = trigger;
@@ -60,11 +60,11 @@ TEST_F(Physics2DTest, a_square_moving_over_a_cell_enters_stays_every_step_and_ex
     Box("Cell", {500, 500}, {100, 100}, true, "BlockCell");
     GameObject* square = Box("Square", {800, 500}, {100, 100}, false);
     EXPECT_EQ(Frame(), Journal{});
-    square->transform().localPosition = {540, 510, 0};
+    square->transform().SetLocalPosition({540, 510, 0});
     EXPECT_EQ(Frame(), (Journal{"Cell.Enter2D Square/Untagged", "Square.Enter2D Cell/BlockCell",
                                 "Cell.Stay2D Square/Untagged", "Square.Stay2D Cell/BlockCell"}));
     EXPECT_EQ(Frame(), (Journal{"Cell.Stay2D Square/Untagged", "Square.Stay2D Cell/BlockCell"}));
-    square->transform().localPosition = {700, 510, 0};
+    square->transform().SetLocalPosition({700, 510, 0});
     EXPECT_EQ(Frame(), (Journal{"Cell.Exit2D Square/Untagged", "Square.Exit2D Cell/BlockCell"}));
     EXPECT_EQ(Frame(), Journal{});
 }
@@ -90,8 +90,8 @@ TEST_F(Physics2DTest, boxes_that_only_share_an_edge_or_a_corner_do_not_touch)
         {{599.99997f, 500}, -90, false, "a turned box reaching over the edge by the turn's rounding"},
     };
     for (const auto& c : cases) {
-        square->transform().localPosition = {c.at.x, c.at.y, 0};
-        square->transform().localRotation = Quat::Euler({0, 0, c.turn});
+        square->transform().SetLocalPosition({c.at.x, c.at.y, 0});
+        square->transform().SetLocalRotation(Quat::Euler({0, 0, c.turn}));
         Frame();
         EXPECT_EQ(engine.physics2D().Touching(*cell->GetComponent<Collider2D>(), *square->GetComponent<Collider2D>()),
                   c.touching)
@@ -109,7 +109,7 @@ TEST_F(Physics2DTest, a_quarter_turn_swaps_a_long_box_s_extent)
         return engine.physics2D().Touching(*cell->GetComponent<Collider2D>(), *stick->GetComponent<Collider2D>());
     };
     EXPECT_FALSE(touching());
-    stick->transform().localRotation = Quat::Euler({0, 0, -90});
+    stick->transform().SetLocalRotation(Quat::Euler({0, 0, -90}));
     Frame();
     EXPECT_TRUE(touching());
 }

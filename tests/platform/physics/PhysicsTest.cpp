@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace engine;
 using namespace core_doubles;
 
@@ -21,7 +24,7 @@ protected:
     C* Place(const std::string& name, Vec3 position)
     {
         auto* object = engine.CreateGameObject(name);
-        object->transform().localPosition = position;
+        object->transform().SetLocalPosition(position);
         return object->AddComponent<C>();
     }
     // A ray from the origin along +z.
@@ -103,7 +106,7 @@ TEST_F(PhysicsTest, inactive_objects_and_disabled_colliders_take_no_part_until_t
 
     auto* parent = engine.CreateGameObject("Parent");
     auto* child = engine.CreateGameObject("Child", &parent->transform());
-    child->transform().localPosition = {0, 0, 1};
+    child->transform().SetLocalPosition({0, 0, 1});
     child->AddComponent<SphereCollider>();
     parent->SetActive(false);
     EXPECT_EQ(Physics::Raycast(Forward())->gameObject().name, "First") << "a child of an inactive parent";
@@ -156,9 +159,9 @@ TEST_F(PhysicsTest, a_moved_rotated_or_rescaled_object_is_synced_before_the_next
 {
     auto* box = Place("Box", {0, 0, 5});
     ASSERT_NEAR(Physics::Raycast(Forward())->distance, 4.5f, 1e-3f);
-    box->transform().localPosition = {0, 0, 8};
+    box->transform().SetLocalPosition({0, 0, 8});
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 7.5f, 1e-3f);
-    box->transform().localScale = {1, 1, 4};
+    box->transform().SetLocalScale({1, 1, 4});
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 6, 1e-3f);
     box->size = {1, 1, 2};
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 4, 1e-3f);
@@ -167,13 +170,106 @@ TEST_F(PhysicsTest, a_moved_rotated_or_rescaled_object_is_synced_before_the_next
     // Off the ray until the parent turns it back onto it.
     auto* parent = engine.CreateGameObject("Parent");
     box->transform().SetParent(&parent->transform(), false);
-    box->transform().localScale = {1, 1, 1};
+    box->transform().SetLocalScale({1, 1, 1});
     box->size = {1, 1, 1};
-    box->center = {};
-    box->transform().localPosition = {5, 0, 0};
+    box->center = Vec3{};
+    box->transform().SetLocalPosition({5, 0, 0});
     EXPECT_FALSE(Physics::Raycast(Forward()));
     parent->transform().SetEulerAngles({0, -90, 0});
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 4.5f, 1e-3f);
+}
+
+// The sync skips what did not change; each of these changes must still reach the next cast. Each
+// case starts from a box at z = 5 under a parent under a grandparent, both at the origin, already
+// synced by a first cast.
+TEST_F(PhysicsTest, every_kind_of_change_reaches_the_next_cast_and_nothing_else_does)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& box, GameObject& parent, GameObject& grandparent)> change;
+        std::optional<float> expected; // the cast's distance after the change; none for a miss
+    };
+    auto field = [](Component& component, const char* name, Json value) {
+        struct Context : ReadContext {
+            Result<Object*> ResolveObject(const Json&) override { return nullptr; }
+            Result<std::shared_ptr<Asset>> LoadAsset(const std::string&, const std::type_info&) override
+            {
+                return std::shared_ptr<Asset>();
+            }
+        } ctx;
+        Object* target = &component;
+        ASSERT_TRUE(component.typeInfo()->FindField(name)->read(target, value, ctx)) << name;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](GameObject&, GameObject&, GameObject&) {}, 4.5f},
+        {"a value written back unchanged", [](GameObject& box, GameObject&, GameObject&) {
+             box.transform().SetLocalPosition(box.transform().localPosition());
+         }, 4.5f},
+        {"the grandparent moved", [](GameObject&, GameObject&, GameObject& g) {
+             g.transform().SetLocalPosition({0, 0, 2});
+         }, 6.5f},
+        {"the parent turned away", [](GameObject&, GameObject& p, GameObject&) {
+             p.transform().Rotate({0, 90, 0});
+         }, std::nullopt},
+        {"moved under another parent, its local values kept", [](GameObject& box, GameObject&, GameObject& g) {
+             auto* other = GameObject::Create("Other", &g.transform());
+             other->transform().SetLocalPosition({0, 0, 3});
+             (void)Physics::Raycast(Forward());
+             box.transform().SetParent(&other->transform(), false);
+         }, 7.5f},
+        {"its parent placed on the screen", [](GameObject&, GameObject& p, GameObject& g) {
+             g.transform().SetLocalPosition({0, 0, 2});
+             (void)Physics::Raycast(Forward());
+             p.transform().SetPlacedOnScreen(true);
+         }, 4.5f},
+        {"its layer set to Ignore Raycast", [](GameObject& box, GameObject&, GameObject&) { box.layer = 2; },
+         std::nullopt},
+        {"made a trigger, cast without triggers", [](GameObject& box, GameObject&, GameObject&) {
+             box.GetComponent<BoxCollider>()->isTrigger = true;
+             Physics::queriesHitTriggers = false;
+         }, std::nullopt},
+        {"its size written through scene data", [&](GameObject& box, GameObject&, GameObject&) {
+             field(*box.GetComponent<BoxCollider>(), "size", Json::array({1, 1, 3}));
+         }, 3.5f},
+        {"its centre written through scene data", [&](GameObject& box, GameObject&, GameObject&) {
+             field(*box.GetComponent<BoxCollider>(), "center", Json::array({4, 0, 0}));
+         }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto* grandparent = engine.CreateGameObject("Grandparent");
+        auto* parent = GameObject::Create("Parent", &grandparent->transform());
+        auto* box = GameObject::Create("Box", &parent->transform());
+        box->transform().SetLocalPosition({0, 0, 5});
+        box->AddComponent<BoxCollider>();
+        ASSERT_NEAR(Physics::Raycast(Forward())->distance, 4.5f, 1e-3f) << c.what;
+        c.change(*box, *parent, *grandparent);
+        auto hit = Physics::Raycast(Forward());
+        if (c.expected) {
+            ASSERT_TRUE(hit) << c.what;
+            EXPECT_NEAR(hit->distance, *c.expected, 1e-3f) << c.what;
+        } else {
+            EXPECT_FALSE(hit) << c.what;
+        }
+        Physics::queriesHitTriggers = true;
+        engine.Destroy(grandparent);
+        ASSERT_TRUE(engine.Step().ok());
+    }
+}
+
+// Sphere radii and capsule heights are shape fields too.
+TEST_F(PhysicsTest, radius_and_height_changes_reach_the_next_cast)
+{
+    auto* sphere = Place<SphereCollider>("Sphere", {0, 0, 10});
+    ASSERT_NEAR(Physics::Raycast(Forward())->distance, 9.5f, 1e-2f);
+    sphere->radius = 2;
+    EXPECT_NEAR(Physics::Raycast(Forward())->distance, 8, 1e-2f);
+    engine.Destroy(&sphere->gameObject());
+    ASSERT_TRUE(engine.Step().ok());
+    auto* capsule = Place<CapsuleCollider>("Capsule", {0, 0, 10});
+    capsule->direction = 2;
+    ASSERT_NEAR(Physics::Raycast(Forward())->distance, 9, 1e-2f);
+    capsule->height = 6;
+    EXPECT_NEAR(Physics::Raycast(Forward())->distance, 7, 1e-2f);
 }
 
 TEST_F(PhysicsTest, spheres_and_capsules_follow_their_scale_rules)
@@ -193,7 +289,7 @@ TEST_F(PhysicsTest, spheres_and_capsules_follow_their_scale_rules)
     for (const auto& c : capsules) {
         auto* capsule = Place<CapsuleCollider>(c.what, {0, 0, 10});
         capsule->direction = c.direction;
-        capsule->transform().localScale = c.scale;
+        capsule->transform().SetLocalScale(c.scale);
         auto hit = Physics::Raycast(Forward());
         ASSERT_TRUE(hit) << c.what;
         EXPECT_NEAR(hit->distance, c.expected, 1e-2f) << c.what;
@@ -201,7 +297,7 @@ TEST_F(PhysicsTest, spheres_and_capsules_follow_their_scale_rules)
         ASSERT_TRUE(engine.Step().ok());
     }
     auto* sphere = Place<SphereCollider>("Sphere", {0, 0, 10});
-    sphere->transform().localScale = {1, 4, 1};
+    sphere->transform().SetLocalScale({1, 4, 1});
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 8, 1e-2f) << "a sphere scales by its largest axis";
 }
 
@@ -209,11 +305,11 @@ TEST_F(PhysicsTest, without_automatic_sync_a_move_shows_after_the_next_frame_or_
 {
     auto* box = Place("Box", {0, 0, 5});
     Physics::autoSyncTransforms = false;
-    box->transform().localPosition = {0, 0, 8};
+    box->transform().SetLocalPosition({0, 0, 8});
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 4.5f, 1e-3f);
     ASSERT_TRUE(engine.Step().ok());
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 7.5f, 1e-3f);
-    box->transform().localPosition = {0, 0, 6};
+    box->transform().SetLocalPosition({0, 0, 6});
     Physics::SyncTransforms();
     EXPECT_NEAR(Physics::Raycast(Forward())->distance, 5.5f, 1e-3f);
     Physics::autoSyncTransforms = true;

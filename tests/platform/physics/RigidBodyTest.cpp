@@ -33,7 +33,7 @@ protected:
     Rigidbody* Body(Vec3 position, bool gravity = false, float mass = 1)
     {
         auto* object = engine->CreateGameObject("Body");
-        object->transform().localPosition = position;
+        object->transform().SetLocalPosition(position);
         object->AddComponent<BoxCollider>();
         auto* body = object->AddComponent<Rigidbody>();
         body->useGravity = gravity;
@@ -45,7 +45,7 @@ protected:
     void Floor()
     {
         auto* floor = engine->CreateGameObject("Floor");
-        floor->transform().localPosition = {0, -0.5f, 0};
+        floor->transform().SetLocalPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->size = {50, 1, 50};
     }
     // Frames; at the default frame time, one fixed step each.
@@ -139,7 +139,7 @@ TEST_F(RigidBodyTest, a_transform_moved_by_something_else_places_the_body_there)
     Rigidbody* body = Body({0, 0, 0});
     body->SetVelocity({1, 0, 0});
     Steps(1);
-    body->transform().localPosition = {5, 5, 5};
+    body->transform().SetLocalPosition({5, 5, 5});
     Steps(1);
     EXPECT_NEAR(body->transform().position().x, 5.02f, 1e-3f);
     EXPECT_NEAR(body->transform().position().y, 5, 1e-4f);
@@ -153,7 +153,7 @@ TEST_F(RigidBodyTest, a_kinematic_body_follows_its_transform_and_ignores_gravity
     body->AddForce({100, 0, 0});
     Steps(5);
     EXPECT_EQ(body->transform().position(), (Vec3{0, 3, 0}));
-    body->transform().localPosition = {1, 3, 0};
+    body->transform().SetLocalPosition({1, 3, 0});
     Steps(1);
     EXPECT_EQ(body->transform().position(), (Vec3{1, 3, 0}));
 }
@@ -224,7 +224,7 @@ TEST_F(RigidBodyTest, a_body_resting_on_the_floor_is_no_trigger_contact_of_the_f
     auto* self = body->gameObject().AddComponent<TriggerReportCounter>();
     auto* face = engine->CreateGameObject("Face");
     face->transform().SetParent(&body->transform(), false);
-    face->transform().localPosition = {0, -0.51f, 0};
+    face->transform().SetLocalPosition({0, -0.51f, 0});
     auto* trigger = face->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->size = {0.9f, 0.02f, 0.9f};

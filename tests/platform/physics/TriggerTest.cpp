@@ -57,7 +57,7 @@ protected:
     GameObject* Volume(const std::string& name, Vec3 at, bool trigger, bool active = true)
     {
         auto object = std::make_unique<GameObject>(name);
-        object->transform().localPosition = at;
+        object->transform().SetLocalPosition(at);
         object->SetActive(active);
         object->AddComponent<Shape>()->isTrigger = trigger;
         object->AddComponent<TriggerNotes>();
@@ -75,7 +75,7 @@ protected:
         EXPECT_TRUE(engine.Step().ok());
         return journal;
     }
-    void Move(GameObject* object, float x) { object->transform().localPosition = {x, 0, 0}; }
+    void Move(GameObject* object, float x) { object->transform().SetLocalPosition({x, 0, 0}); }
 
     Engine engine;
     StepMarks* marks = nullptr;

@@ -269,7 +269,7 @@ TEST(Camera, ScaleOfTheCameraObjectDoesNotChangeItsView)
     Engine engine;
     Camera* camera = MakeCamera(engine, "Cam", {0, 0, -5});
     Vec3 before = camera->WorldToScreenPoint({1, 2, 3});
-    camera->transform().localScale = {3, 3, 3};
+    camera->transform().SetLocalScale({3, 3, 3});
     ExpectNear(camera->WorldToScreenPoint({1, 2, 3}), before, 1e-3f);
 }
 

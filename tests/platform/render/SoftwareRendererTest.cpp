@@ -70,7 +70,7 @@ G* MakeGraphic(Engine& engine, GameObject* parent, Rect screen, Color color, con
     Transform& t = object->transform();
     t.isRect = true;
     t.sizeDelta = {screen.width, screen.height};
-    t.localPosition = {screen.x + screen.width / 2 - kWidth / 2.0f, screen.y + screen.height / 2 - kHeight / 2.0f, 0};
+    t.SetLocalPosition({screen.x + screen.width / 2 - kWidth / 2.0f, screen.y + screen.height / 2 - kHeight / 2.0f, 0});
     auto* graphic = object->AddComponent<G>();
     graphic->color = color;
     return graphic;
@@ -248,7 +248,7 @@ TEST(SoftwareRenderer, an_image_turned_by_a_quarter_is_drawn_turned_sprite_and_a
     // bottom-left corner now at the bottom right.
     auto* image = MakeGraphic(engine, MakeCanvas(engine, "C"), {10, 30, 80, 40}, {1, 1, 1, 1});
     image->sprite = sprite;
-    image->transform().localRotation = Quat::Euler({0, 0, 90});
+    image->transform().SetLocalRotation(Quat::Euler({0, 0, 90}));
     ASSERT_TRUE(engine.Step().ok());
     EXPECT_EQ(ScreenPixel(engine, 65, 15), kRed);
     EXPECT_EQ(ScreenPixel(engine, 35, 85), kBlue);
@@ -266,7 +266,7 @@ TEST(SoftwareRenderer, a_cube_in_front_of_a_camera_shows_in_its_material_colour_
         MakeCamera(engine, {0, 0, 1, 1});
         if (nearFirst)
             MakeCube(engine, {0, 0, 0}, {0, 1, 0, 1});
-        MakeCube(engine, {0, 0, 3}, {1, 0, 0, 1})->transform().localScale = {3, 3, 3};
+        MakeCube(engine, {0, 0, 3}, {1, 0, 0, 1})->transform().SetLocalScale({3, 3, 3});
         if (!nearFirst)
             MakeCube(engine, {0, 0, 0}, {0, 1, 0, 1});
         ASSERT_TRUE(engine.Step().ok());
@@ -293,7 +293,7 @@ TEST(SoftwareRenderer, a_cube_projected_off_every_int_or_to_nan_draws_nothing_wr
              c.orthographicSize = 0;
          }},
         {"a scale of 3e38 (infinite corners)",
-         [](Camera&, GameObject& cube) { cube.transform().localScale = {3e38f, 3e38f, 3e38f}; }},
+         [](Camera&, GameObject& cube) { cube.transform().SetLocalScale({3e38f, 3e38f, 3e38f}); }},
         {"far to the side, just past the near plane (corners 5e9 pixels off)",
          [](Camera&, GameObject& cube) { cube.transform().SetPosition({1e7f, 0, -4.99f}); }},
     };

@@ -59,7 +59,7 @@ protected:
         auto* object = engine.CreateGameObject(name, &parent->transform());
         object->transform().isRect = true;
         object->transform().sizeDelta = size;
-        object->transform().localPosition = {centre.x, centre.y, 0};
+        object->transform().SetLocalPosition({centre.x, centre.y, 0});
         if (image)
             object->AddComponent<Image>();
         return object;
@@ -227,7 +227,7 @@ TEST_F(PointerTest, a_panel_turned_by_a_quarter_is_hit_where_it_lies_turned)
     auto* canvas = AddCanvas("Canvas");
     // A stick 400 wide and 100 high, turned by -90 degrees: it now stands 100 wide and 400 high.
     auto* stick = AddRect("Stick", canvas, {0, 0}, {400, 100});
-    stick->transform().localRotation = Quat::Euler({0, 0, -90});
+    stick->transform().SetLocalRotation(Quat::Euler({0, 0, -90}));
     // Its child at its local right end lies below the centre once turned clockwise.
     AddRect("End", stick, {150, 0}, {100, 100});
     Step();

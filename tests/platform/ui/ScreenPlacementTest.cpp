@@ -92,7 +92,7 @@ TEST_F(ScreenPlacementTest, world_coordinates_under_a_screen_space_canvas_are_sc
         EXPECT_NEAR(rect->x + rect->width / 2, 600, 1e-3);
         EXPECT_NEAR(rect->y + rect->height / 2, 90, 1e-3);
         // Moving what the canvas lies under moves nothing on the screen.
-        model->transform().localPosition = {-50, 7, 9};
+        model->transform().SetLocalPosition({-50, 7, 9});
         EXPECT_NEAR(dot.position().x, 600, 1e-3);
         engine.Destroy(model);
         ASSERT_TRUE(engine.Step().ok());
@@ -111,7 +111,7 @@ TEST_F(ScreenPlacementTest, the_pointer_reaches_a_collider_on_screen_space_conte
     FindByPath(engine.Roots(), "Canvas/Handle")->AddComponent<Pressed>();
     // A box straight ahead of the camera, in the world.
     GameObject* ball = engine.CreateGameObject("Ball");
-    ball->transform().localPosition = {0, 0, 10};
+    ball->transform().SetLocalPosition({0, 0, 10});
     ball->AddComponent<BoxCollider>();
     ball->AddComponent<Pressed>();
     struct Case {
