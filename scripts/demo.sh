@@ -25,6 +25,8 @@
 #   until its table opens, random numbers drawn, with a picture of each screen;
 #   on another, grade 2 volume 2 downloaded and its four board puzzles each failed once and
 #   solved by dragging, with a picture of each in build/demo-pictures/;
+#   on another, grade 3 volume 1 downloaded: its tap game won on the marker and lost locked on
+#   screen, and its grid path game lost and then won, with pictures of each;
 #   last, the names of the pictures of step 7 and of those screens.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -106,6 +108,14 @@ echo "== the board puzzles of grade 2, volume 2: sticks, sum square, number tile
 "$bin/vantrel" run --project "$here/sample" --data "$work/puzzles" "${sets[@]}" --script "$here/sample/demo-puzzles.vtl"
 mkdir -p "$here/build/demo-pictures"
 for p in "$work"/puzzles/pictures/*.png; do
+  cp "$p" "$here/build/demo-pictures/"
+  pictures+=("$here/build/demo-pictures/$(basename "$p")")
+done
+echo "== the games of grade 3, volume 1: the tap game won and lost, the grid path game lost and won =="
+"$bin/vantrel" run --project "$here/sample" --data "$work/games" "${sets[@]}" --script "$here/sample/demo-tap.vtl"
+"$bin/vantrel" run --project "$here/sample" --data "$work/games" "${sets[@]}" --script "$here/sample/demo-path.vtl"
+mkdir -p "$here/build/demo-pictures"
+for p in "$work"/games/pictures/*.png; do
   cp "$p" "$here/build/demo-pictures/"
   pictures+=("$here/build/demo-pictures/$(basename "$p")")
 done

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the source folders of the sample's four board puzzles under
 sample/bundles/Math_M2/AR_M2_2/: the stick puzzle (M2_2_Sticks), the sum squares with their two boards
-(M2_2_Sudoku), the number-tile check (M2_2_Tiles) and the algebra-tile rectangle (M2_2_Rect). Their
+(M2_2_Sudoku), the number-tile check (M2_2_Tiles) and the algebra-tile rectangle (M2_2_Rect). Grade 3,
+volume 1 has the stick puzzle and the sum squares too (M3_1_Sticks, M3_1_Square under
+sample/bundles/Math_M3/AR_M3_1/), written here from the same code under their own names. Their
 cells, tiles and lines are regular, so they are generated rather than written by hand. Run
 scripts/make-sample-bundles.sh afterwards to pack them.
 """
@@ -10,6 +12,7 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M2", "AR_M2_2")
+OUT_GRADE3 = os.path.join(HERE, "..", "sample", "bundles", "Math_M3", "AR_M3_1")
 
 WHITE = [1, 1, 1, 1]
 RIGHT = [0.2, 0.8, 0.3, 1]
@@ -51,8 +54,8 @@ def content_root(name, components, children):
             "children": children}
 
 
-def write(name, template):
-    folder = os.path.join(OUT, name)
+def write(name, template, out=OUT):
+    folder = os.path.join(out, name)
     os.makedirs(os.path.join(folder, "templates"), exist_ok=True)
     with open(os.path.join(folder, "bundle.json"), "w", encoding="utf-8") as f:
         json.dump({"format": 1, "templates": {name: "templates/%s.json" % name}}, f, indent=2)
@@ -62,8 +65,7 @@ def write(name, template):
         f.write("\n")
 
 
-def sticks():
-    root = "M2_2_Sticks"
+def sticks(root="M2_2_Sticks", out=OUT):
     groups, paths = [], []
     for g in range(2):
         gp = "%s/Board/Group%d" % (root, g + 1)
@@ -81,11 +83,10 @@ def sticks():
     write(root, content_root(root, [{"type": "Lesson2_6", "stickGroups": paths}], [
         text("Title", 0, 800, "วางไม้ลงในช่อง"),
         {"name": "Board", "rect": rect(0, 200, 1000, 800), "children": groups},
-        {"name": "Tray", "rect": rect(0, -500, 1000, 200), "children": tray}]))
+        {"name": "Tray", "rect": rect(0, -500, 1000, 200), "children": tray}]), out)
 
 
-def sudoku():
-    root = "M2_2_Sudoku"
+def sudoku(root="M2_2_Sudoku", out=OUT):
 
     def board(name, size, numbers, target, lines):
         bp = "%s/%s" % (root, name)
@@ -103,11 +104,13 @@ def sudoku():
         tiles = [image("Tile%d" % (k + 1), -480 + 120 * k, -450, 110, 110, [1, 1, 0.9, 1],
                        [{"type": "SudokuItem", "n": n}], [text("Number", 0, 0, str(n), 110, 110, 48, INK)])
                  for k, n in enumerate(numbers)]
+        # The back button sits below the tiles in the middle: in the bottom-right corner the AR
+        # screen's like toggle lies over it and takes its taps.
         return {"name": name, "active": False, "rect": rect(0, 0, 1080, 1920),
                 "components": [{"type": "SudokuSystem", "colorRight": RIGHT, "colorWrong": WRONG, "answerN": target,
                                 "allSudokuLine": [bp + "/Line%d" % (k + 1) for k in range(len(lines))],
                                 "allSudokuItems": [bp + "/Tile%d" % (k + 1) for k in range(len(numbers))]}],
-                "children": cells + sums + tiles + [button("Back", 380, -800, root, "Lesson2_7_Sudoku", "Prepare", "กลับ")]}
+                "children": cells + sums + tiles + [button("Back", 0, -820, root, "Lesson2_7_Sudoku", "Prepare", "กลับ")]}
 
     rows3 = [[(r, c) for c in range(3)] for r in range(3)]
     cols3 = [[(r, c) for r in range(3)] for c in range(3)]
@@ -122,7 +125,7 @@ def sudoku():
             button("Choose4", 0, -100, root, "Lesson2_7_Sudoku", "SetSudoku4", "2 x 2")]},
         board("Board3", 3, list(range(1, 10)), 15, rows3 + cols3 + diag3),
         board("Board4", 2, [1, 4, 4, 1], 5, rows2 + cols2),
-        {"name": "Result", "active": False, "rect": rect(0, 600, 600, 200), "children": [text("Done", 0, 0, "ถูกต้อง")]}]))
+        {"name": "Result", "active": False, "rect": rect(0, 600, 600, 200), "children": [text("Done", 0, 0, "ถูกต้อง")]}]), out)
 
 
 def tile_check():
@@ -203,3 +206,5 @@ if __name__ == "__main__":
     sudoku()
     tile_check()
     rectangle()
+    sticks("M3_1_Sticks", OUT_GRADE3)
+    sudoku("M3_1_Square", OUT_GRADE3)

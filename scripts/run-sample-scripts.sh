@@ -59,5 +59,9 @@ done
 check grade2-pictures-written test -f "$d4/pictures/dice-table.png"
 check puzzles run --data "$work/d5" --script "$here/sample/demo-puzzles.vtl"
 check puzzle-pictures-written test -f "$work/d5/pictures/puzzle-rectangle.png"
+# Grade 3, volume 1: the tap game won and lost, then the grid path game lost and won.
+check tap-game run --data "$work/d6" --script "$here/sample/demo-tap.vtl"
+check path-game run --data "$work/d6" --script "$here/sample/demo-path.vtl"
+check game-pictures-written test -f "$work/d6/pictures/path-game-won.png"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -80,6 +80,8 @@ void Lesson2_11::GenModel()
     // seen and tapped through the lock camera like the rest of the content.
     SetLayerOfTree(*target, modelPos->gameObject().layer);
     engine.Destroy(target, kTargetLife);
+    std::erase_if(spawned_, [](const engine::Ref<engine::GameObject>& out) { return !out.Get(); });
+    spawned_.emplace_back(target);
 }
 
 void Lesson2_11::AddScore(bool isCorrect)
@@ -92,6 +94,11 @@ void Lesson2_11::OnDisable()
 {
     CancelInvoke();
     StopAllCoroutines();
+    if (engine::Engine* engine = engine::Engine::CurrentOrNull())
+        for (const auto& out : spawned_)
+            if (engine::GameObject* target = out.Get())
+                engine->Destroy(target);
+    spawned_.clear();
 }
 
 void Lesson2_11::Describe(engine::TypeBuilder<Lesson2_11>& t)

@@ -15,7 +15,9 @@
 // restarts them. Hiding it stops what they have running: the tap game's spawn timer and countdown
 // and the path game's step and the character's tween. Left running, a hidden tap game would go on
 // spawning targets into the content, and a running tween would carry the character away from the
-// start that the next preparation puts it at.
+// start that the next preparation puts it at. The hidden tap game's targets go too: left on the
+// spawn point, they would stand in the next round's ready screen and score when tapped before its
+// start.
 #pragma once
 
 #include "platform/animation/animator.hpp"
@@ -65,6 +67,10 @@ public:
     void Awake() override { instance = this; }
     void OnEnable() override { Prepare(); }
     void OnDisable() override;
+
+private:
+    // The targets this game spawned that may still be out.
+    std::vector<engine::Ref<engine::GameObject>> spawned_;
 };
 
 VANTREL_STATIC(Lesson2_11, instance)

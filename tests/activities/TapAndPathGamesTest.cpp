@@ -206,6 +206,31 @@ TEST_F(TapGameTest, hiding_the_game_stops_its_spawns_and_its_clock_and_showing_i
     EXPECT_EQ(Text("Tap/CanvasMain/Time"), "60");
 }
 
+TEST_F(TapGameTest, a_game_hidden_mid_way_takes_its_targets_with_it_so_the_next_ready_screen_has_none_to_score)
+{
+    OpenTap();
+    Game().models = {At("Kinds/Right")};
+    Start();
+    RunTo(5);
+    ASSERT_EQ(Targets(), 2);
+    At("Tap")->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Targets(), 0);
+    // Shown again well within the targets' 10.5 seconds: ready, with nothing on the spawn point to
+    // be tapped before the start.
+    At("Tap")->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Game().state, "Ready");
+    EXPECT_EQ(Targets(), 0);
+    // The next round's first target is the only one out, and its tap is the round's first point.
+    Start();
+    RunTo(1.5);
+    ASSERT_EQ(Targets(), 1);
+    TapTarget();
+    EXPECT_EQ(Targets(), 0);
+    EXPECT_EQ(Text("Tap/CanvasMain/Score"), "1");
+}
+
 // ---- The grid path game ------------------------------------------------------------------------
 
 namespace {

@@ -1,7 +1,8 @@
-// No control of a sample content is covered by the AR screen's hub: with the content shown on its
-// marker and locked on screen, every button and toggle of the content is pressed at its centre
-// through the UI's hit test (paging the calendar through its months), each shown control of the
-// hub takes a tap, and after every press no control of the content lies under one of the hub.
+// No control of a sample content is covered by the AR screen's hub: in the AR scene of each volume,
+// with each content shown on its marker and locked on screen, every button and toggle of the content
+// is pressed at its centre through the UI's hit test (paging the calendar through its months), each
+// shown control of the hub takes a tap, and after every press no control of the content lies under
+// one of the hub.
 #include "ar/ObjectManagerVDO.hpp"
 #include "content/LoadFile.hpp"
 #include "platform/engine/engine.hpp"
@@ -15,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using namespace vantrel;
@@ -25,17 +28,41 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSample = fs::path(VANTREL_SOURCE_DIR) / "sample";
-const fs::path kVolume = fs::path("Math_M1") / "AR_M1_1";
 constexpr int kWatchdog = 600;
 
-class SampleControls : public testing::Test {
+// A volume of the sample as the volume menu opens it: its content folder, its entry in the menu
+// (which opens its AR scene) and the markers of that scene.
+struct SampleVolume {
+    std::string subject;
+    std::string folder;
+    std::string menuEntry;
+    std::vector<std::string> markers;
+};
+
+std::ostream& operator<<(std::ostream& out, const SampleVolume& volume) { return out << volume.folder; }
+
+const SampleVolume kVolumes[] = {
+    {"Math_M1", "AR_M1_1", "ม1เล่ม1",
+     {"MarkerCube", "MarkerClock", "MarkerCalendar", "MarkerGroups", "MarkerCubeQuiz", "MarkerDayCalendar",
+      "MarkerShapes", "MarkerNet"}},
+    {"Math_M1", "AR_M1_2", "ม1เล่ม2",
+     {"MarkerNumbers", "MarkerShapes", "MarkerViewers", "MarkerSequence", "MarkerFormula", "MarkerStepper"}},
+    {"Math_M2", "AR_M2_1", "ม2เล่ม1", {"MarkerPrism", "MarkerBMI", "MarkerDice", "MarkerRandom"}},
+    {"Math_M2", "AR_M2_2", "ม2เล่ม2", {"MarkerSticks", "MarkerSudoku", "MarkerTiles", "MarkerRect"}},
+    {"Math_M3", "AR_M3_1", "ม3เล่ม1", {"MarkerTapGame", "MarkerPathGame", "MarkerSticks", "MarkerSquare"}},
+    {"Math_M3", "AR_M3_2", "ม3เล่ม2", {"MarkerPaint"}},
+};
+
+class SampleControls : public testing::TestWithParam<SampleVolume> {
 protected:
     void SetUp() override
     {
+        const SampleVolume& volume = GetParam();
+        const fs::path folder = fs::path(volume.subject) / volume.folder;
         testing_support::ResetAppStatics();
         dataRoot = testing_support::FreshFolder("vantrel-sample-controls");
-        fs::create_directories(dataRoot / "persistent" / kVolume);
-        fs::copy(kSample / "content" / kVolume, dataRoot / "persistent" / kVolume, fs::copy_options::recursive);
+        fs::create_directories(dataRoot / "persistent" / folder);
+        fs::copy(kSample / "content" / folder, dataRoot / "persistent" / folder, fs::copy_options::recursive);
         EngineOptions options;
         options.projectRoot = kSample;
         options.dataRoot = dataRoot;
@@ -48,12 +75,12 @@ protected:
         // The scene opens as the volume menu's play button opens it, on the downloaded volume.
         ASSERT_TRUE(engine->LoadSceneNow("VolumeMenu").ok());
         Step();
-        GameObject* volume = Root("Canvas") ? &Root("Canvas")->transform().Find("ม1เล่ม1")->gameObject() : nullptr;
-        ASSERT_NE(volume, nullptr);
-        volume->GetComponent<LoadFile>()->OnPlayAR();
-        for (int i = 0; i < kWatchdog && engine->activeSceneName() != "AR_M1_1"; ++i)
+        Transform* entry = Root("Canvas") ? Root("Canvas")->transform().Find(volume.menuEntry) : nullptr;
+        ASSERT_NE(entry, nullptr) << volume.menuEntry;
+        entry->gameObject().GetComponent<LoadFile>()->OnPlayAR();
+        for (int i = 0; i < kWatchdog && engine->activeSceneName() != volume.folder; ++i)
             Step();
-        ASSERT_EQ(engine->activeSceneName(), "AR_M1_1");
+        ASSERT_EQ(engine->activeSceneName(), volume.folder);
         Step();
     }
     void TearDown() override
@@ -198,10 +225,9 @@ protected:
 
 } // namespace
 
-TEST_F(SampleControls, EveryControlOfEverySampleContentTakesATapAtItsCentre)
+TEST_P(SampleControls, EveryControlOfEverySampleContentTakesATapAtItsCentre)
 {
-    for (const std::string marker : {"MarkerCube", "MarkerClock", "MarkerCalendar", "MarkerGroups", "MarkerCubeQuiz",
-                                     "MarkerDayCalendar", "MarkerShapes", "MarkerNet"}) {
+    for (const std::string& marker : GetParam().markers) {
         SCOPED_TRACE(marker);
         Show(marker);
         ExpectNothingCoveredByTheHub(marker, "shown on its marker");
@@ -242,3 +268,6 @@ TEST_F(SampleControls, EveryControlOfEverySampleContentTakesATapAtItsCentre)
         Step();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Volumes, SampleControls, testing::ValuesIn(kVolumes),
+                         [](const testing::TestParamInfo<SampleVolume>& info) { return info.param.folder; });
