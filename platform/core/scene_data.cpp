@@ -148,10 +148,14 @@ static Result<std::string> SubstituteText(const std::string& text, const Setting
 Result<void> SubstituteSettings(Json& document, const Settings& settings, const std::string& label)
 {
     if (document.is_string()) {
-        auto replaced = SubstituteText(document.get<std::string>(), settings, label);
+        // Most texts name no setting; they stay as they are.
+        const std::string& text = document.get_ref<const std::string&>();
+        if (text.find("${") == std::string::npos)
+            return {};
+        auto replaced = SubstituteText(text, settings, label);
         if (!replaced)
             return replaced.error();
-        document = *replaced;
+        document = std::move(*replaced);
     } else if (document.is_array() || document.is_object()) {
         for (auto& element : document)
             if (auto r = SubstituteSettings(element, settings, label); !r)
@@ -217,9 +221,9 @@ Result<Json> Project::ReadScene(const std::string& name) const
         return r.error();
     Json& d = *doc;
     if (d.is_object() && d.contains("objects"))
-        return d["objects"];
+        return std::move(d["objects"]);
     if (d.is_array())
-        return d;
+        return std::move(d);
     return MakeError(label + ": expected {\"objects\": [...]}");
 }
 

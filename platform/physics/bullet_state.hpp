@@ -22,6 +22,18 @@ struct Collider::BulletState {
     bool inWorld = false;
 };
 
+// Bullet's collision configuration as the worlds make it: with pools of 4,096 contact manifolds
+// and pair algorithms, its default, it writes about 8 MiB at start-up for each world, though most
+// scenes touch a few pairs. With smaller pools, the pairs past them are allocated one by one, which
+// Bullet does on its own when a pool runs out.
+inline btDefaultCollisionConstructionInfo CollisionPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 // Whether two collision objects of the world can touch at all (triggers.hpp says when); Bullet's
 // narrow phase skips every other pair.
 bool MayTouch(const btCollisionObject& a, const btCollisionObject& b);

@@ -29,7 +29,7 @@ struct Dispatcher : btCollisionDispatcher {
 } // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{CollisionPools()};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -2,6 +2,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/physics/bullet_state.hpp"
 
 #include <btBulletCollisionCommon.h>
 
@@ -151,7 +152,7 @@ void Collider2D::OnDestroy()
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) { t.Base<Collider2D>().Field(VANTREL_MEMBER(BoxCollider2D, size)); }
 
 struct PhysicsWorld2D::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{CollisionPools()};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
