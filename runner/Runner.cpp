@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -314,13 +315,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
 }
 
 // Builds every scene of the project once, without running anything, so that bad data stops the
-// run before the app has written a single file.
+// run before the app has written a single file. Reading and parsing a scene file touches nothing
+// shared, so the files are read side by side, each on a thread of its own; the building, which
+// makes engine objects, is done one scene at a time in the project's order, and the first scene
+// in that order with an error is the one reported.
 Result<void> CheckScenes(Project& project)
 {
-    for (const auto& name : project.scenes()) {
-        auto data = project.ReadScene(name);
+    const Project& files = project;
+    std::vector<std::future<Result<Json>>> read;
+    for (const auto& name : project.scenes())
+        read.push_back(std::async(std::launch::async, [&files, name] { return files.ReadScene(name); }));
+    for (size_t i = 0; i < read.size(); ++i) {
+        const std::string& name = project.scenes()[i];
+        auto data = read[i].get();
         if (!data)
-            return data.error();
+            return data.error(); // the other readers are waited for as their futures go
         auto built = BuildObjects(*data, project.SceneLabel(name), &project.assets());
         if (!built)
             return built.error();

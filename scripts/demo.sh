@@ -60,33 +60,32 @@ else
   echo "(skipped: this vantrel has no marker commands yet)"
 fi
 pictures=()
+# Copies the pictures a run wrote under the data root $1 (all, or those named by a pattern $2) into
+# build/demo-pictures/, and lists them for the end.
+keep_pictures() {
+  mkdir -p "$here/build/demo-pictures"
+  for p in "$1"/pictures/${2:-*}.png; do
+    cp "$p" "$here/build/demo-pictures/"
+    pictures+=("$here/build/demo-pictures/$(basename "$p")")
+  done
+}
 if "$bin/vantrel" --help | grep -q "expect gallery"; then
   echo "== 7. pictures of the AR screen =="
   run --script "$here/sample/demo-pictures.vtl"
   # The clock: needles, hold buttons, the dial handle dragged round, the read-out, the S key.
   run --script "$here/sample/demo-clock.vtl"
-  mkdir -p "$here/build/demo-pictures"
-  for p in "$data"/pictures/*.png; do
-    cp "$p" "$here/build/demo-pictures/"
-    pictures+=("$here/build/demo-pictures/$(basename "$p")")
-  done
+  keep_pictures "$data"
 fi
 echo "== 8. grade 1, volume 2: its six lessons, each answered right and wrong, and their pictures =="
 run --script "$here/sample/demo-volume2.vtl"
 for lesson in numbers shapes viewers sequence formula stepper; do
   echo "-- the $lesson lesson"
   run --script "$here/sample/demo-$lesson.vtl"
-  mkdir -p "$here/build/demo-pictures"
-  cp "$data/pictures/lesson-$lesson.png" "$here/build/demo-pictures/"
-  pictures+=("$here/build/demo-pictures/lesson-$lesson.png")
+  keep_pictures "$data" "lesson-$lesson"
 done
 echo "== the painting of grade 3, volume 2: a house painted, captured, shown in the gallery =="
 "$bin/vantrel" run --project "$here/sample" --data "$work/paint" "${sets[@]}" --script "$here/sample/demo-paint.vtl"
-mkdir -p "$here/build/demo-pictures"
-for p in "$work"/paint/pictures/*.png; do
-  cp "$p" "$here/build/demo-pictures/"
-  pictures+=("$here/build/demo-pictures/$(basename "$p")")
-done
+keep_pictures "$work"/paint
 echo "== the server now serves release 2 of grade 1, volume 1; next launch: update =="
 write_versions "$work" 2
 run --script "$here/sample/demo-content-update.vtl"
@@ -99,26 +98,14 @@ for activity in prism bmi dice random; do
   echo "-- $activity --"
   run2 --script "$here/sample/demo-$activity.vtl"
 done
-mkdir -p "$here/build/demo-pictures"
-for p in "$work/grade2"/pictures/*.png; do
-  cp "$p" "$here/build/demo-pictures/"
-  pictures+=("$here/build/demo-pictures/$(basename "$p")")
-done
+keep_pictures "$work/grade2"
 echo "== the board puzzles of grade 2, volume 2: sticks, sum square, number tiles, rectangle =="
 "$bin/vantrel" run --project "$here/sample" --data "$work/puzzles" "${sets[@]}" --script "$here/sample/demo-puzzles.vtl"
-mkdir -p "$here/build/demo-pictures"
-for p in "$work"/puzzles/pictures/*.png; do
-  cp "$p" "$here/build/demo-pictures/"
-  pictures+=("$here/build/demo-pictures/$(basename "$p")")
-done
+keep_pictures "$work"/puzzles
 echo "== the games of grade 3, volume 1: the tap game won and lost, the grid path game lost and won =="
 "$bin/vantrel" run --project "$here/sample" --data "$work/games" "${sets[@]}" --script "$here/sample/demo-tap.vtl"
 "$bin/vantrel" run --project "$here/sample" --data "$work/games" "${sets[@]}" --script "$here/sample/demo-path.vtl"
-mkdir -p "$here/build/demo-pictures"
-for p in "$work"/games/pictures/*.png; do
-  cp "$p" "$here/build/demo-pictures/"
-  pictures+=("$here/build/demo-pictures/$(basename "$p")")
-done
+keep_pictures "$work"/games
 if [ ${#pictures[@]} -gt 0 ]; then
   echo "== pictures of the AR screen and the lessons, to open =="
   printf '%s\n' "${pictures[@]}"
