@@ -155,6 +155,8 @@ def calendar():
 CLOCK_CENTRE = (0, 420)      # the face's centre, from the canvas centre: clear of the hub's controls
 NEEDLE_RADIUS = 220          # where the minute needle's volume and its 24 zones lie
 NEEDLE_ZONE = 38             # a zone's side: about 10 degrees of arc at that radius
+STEP_RADIUS = 262            # where the handle's step volume and its 24 tagged step zones lie
+STEP_ZONE = 44               # a step zone's side: about 10 degrees of arc at that radius
 RING_RADIUS = 300            # where the handle's volume and the 480 dial zones lie
 RING_ZONE = 2                # a dial zone's side, and the handle's volume's: about 0.4 degrees of arc
 # A forward dial zone and its backward neighbour lie 0.5 degrees (2.6 pixels) apart, more than a zone
@@ -239,6 +241,15 @@ def clock():
     for k in range(1, 241):
         ring.append(zone("Delete (%d)" % k, 3 + 1.5 * k - 1.0, RING_RADIUS, RING_ZONE))
 
+    # The handle's second ring: twelve forward and twelve backward zones known by their tags, laid
+    # out as the minute needle's chain but at a radius of their own, which neither needle reaches;
+    # the handle's step volume meets only these.
+    steps = []
+    for n in range(1, 13):
+        steps.append(zone("plus%d" % n, 30 * (n - 1) + 10, STEP_RADIUS, STEP_ZONE, "plus%d" % n))
+        steps.append(zone("delete%d" % paired(n), 30 * (n - 1) - 10, STEP_RADIUS, STEP_ZONE,
+                          "delete%d" % paired(n)))
+
     tip = lambda radius: [0, radius, 0]
     minute = {"name": "NeedleLong", "rect": centre, "components": [
         {"type": "RotateFollow", "plusCol": [path("Zones/plus%d" % n) for n in range(1, 13)],
@@ -262,6 +273,8 @@ def clock():
             round(KNOB_RADIUS * math.sin(math.radians(knob_degrees)), 3), 0]
     volume = [round(RING_RADIUS * math.cos(math.radians(knob_degrees)), 3),
               round(RING_RADIUS * math.sin(math.radians(knob_degrees)), 3), 0]
+    step_volume = [round(STEP_RADIUS * math.cos(math.radians(knob_degrees)), 3),
+                   round(STEP_RADIUS * math.sin(math.radians(knob_degrees)), 3), 0]
     handle = {"name": "Handle", "rect": centre, "components": [
         {"type": "CircleSilde", "handle": path("Handle"), "ScriptCheckDegree": path("Readout"),
          "BoxSound": path("Handle/Sound")},
@@ -270,6 +283,10 @@ def clock():
         {"type": "BoxCollider", "isTrigger": True, "center": volume, "size": [RING_ZONE, RING_ZONE, 40]}],
         "children": [{"name": "Knob", "rect": rect(knob[0], knob[1], 70, 70),
                       "components": [{"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]},
+                     {"name": "StepVolume", "rect": rect(0, 0, 20, 20), "components": [
+                         {"type": "RotateNeedleLong", "plusCol": [path("Steps/plus%d" % n) for n in range(1, 13)],
+                          "deleteCol": [path("Steps/delete%d" % n) for n in range(1, 13)]},
+                         {"type": "BoxCollider", "isTrigger": True, "center": step_volume, "size": [4, 4, 40]}]},
                      {"name": "Sound", "components": [{"type": "AudioSource", "clip": "audio/handle.wav"}]}]}
     readout = {"name": "Readout", "components": [
         {"type": "CalculateAngle", "target": path("NeedleLong/Tip"), "StartPoint": path("Twelve"),
@@ -291,7 +308,8 @@ def clock():
                    "components": [{"type": "Image", "sprite": "textures/clock.png", "raycastTarget": False}]},
                   {"name": "Centre", "rect": centre}, {"name": "Twelve", "rect": rect(CLOCK_CENTRE[0],
                                                                                        CLOCK_CENTRE[1] + 260, 4, 4)},
-                  {"name": "Zones", "children": chain}, {"name": "Ring", "children": ring}, player,
+                  {"name": "Zones", "children": chain}, {"name": "Steps", "children": steps},
+                  {"name": "Ring", "children": ring}, player,
                   box("Box90"), box("Box902"), hour, minute, handle, readout,
                   text("Angle", 60, -20, "0°", 300, 90, 56),
                   {"name": "AnglePicture", "rect": rect(-140, -20, 90, 90),
