@@ -80,10 +80,10 @@ const Calls* LoadLibraryCalls(std::initializer_list<LibrarySoname> libraries, co
         SharedLibraries found(std::span(libraries.begin(), libraries.size()));
         out.calls.FindIn(found);
         out.complete = found.missing().empty();
-        if (out.complete && ready)
-            ready(out.calls);
-        else
+        if (!out.complete)
             LogMissingLibrary(text, found.missing());
+        else if (ready)
+            ready(out.calls);
         return out;
     }();
     return loaded.complete ? &loaded.calls : nullptr;

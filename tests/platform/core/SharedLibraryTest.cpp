@@ -83,6 +83,9 @@ TEST(SharedLibraries, FindsCallsAndKeepsTheFirstThingMissing)
     X(c, strlen)
 VANTREL_LIBRARY_CALLS(PresentCalls, PRESENT_CALLS);
 
+#define QUIET_CALLS(X) X(c, getpid)
+VANTREL_LIBRARY_CALLS(QuietCalls, QUIET_CALLS);
+
 #define BROKEN_CALLS(X) \
     X(c, strlen) \
     X(c, vantrel_absent_call)
@@ -108,7 +111,12 @@ TEST(SharedLibraries, ACompleteTableIsLoadedOnceAndItsCallsWork)
     EXPECT_EQ(readyRuns, 1);
     EXPECT_EQ(first->strlen("four"), 4u);
     EXPECT_EQ(first->getpid(), ::getpid());
-    EXPECT_TRUE(log.entries.empty());
+
+    // A library without a start-up call.
+    const QuietCalls* quiet = LoadLibraryCalls<QuietCalls>({{"c", "libc.so.6"}}, {"Test: libc", "nothing is measured"}, nullptr);
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_EQ(quiet->getpid(), ::getpid());
+    EXPECT_TRUE(log.entries.empty()) << log.entries[0].text;
 }
 
 TEST(SharedLibraries, AnIncompleteTableIsNeverUsedAndLoggedOnce)
@@ -161,8 +169,11 @@ TEST_P(LoadedOnFirstUse, NoneIsMappedBeforeItsFirstUse)
     ASSERT_TRUE(engine.RunFrames(10).ok());
     EXPECT_FALSE(LibraryMapped(testing_support::kLoadedOnUse)) << "frames that need none of them mapped one";
 
+    MemoryLogSink log;
     EXPECT_EQ(GetParam().use(server.Url("/greeting")), "");
     EXPECT_TRUE(LibraryMapped(GetParam().libraries));
+    for (const auto& entry : log.entries)
+        EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
