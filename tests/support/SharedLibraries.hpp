@@ -1,9 +1,10 @@
 // Test support for the libraries the engine loads on first use: whether one is mapped into this
-// process, and running part of a test on a machine where libcurl and libsndfile are missing.
+// process, and running part of a test on a machine where libcurl, libsndfile and libzip are missing.
 //
 // A copy of the test program is started whose dynamic loader finds stand-ins first (libraries of
-// libcurl's and libsndfile's sonames that hold none of their calls, built beside the tests), so the
-// engine finds the library and none of its calls, as with a broken or foreign install. The copy is
+// libcurl's, libsndfile's and libzip's sonames that hold none of their calls, built beside the
+// tests), so the engine finds the library and none of its calls, as with a broken or foreign
+// install. The copy is
 // started by GoogleTest's re-running death test: it runs the test from its start again, up to the
 // same statement, so the stand-ins take effect from that process's first mapping on.
 #pragma once
@@ -36,7 +37,8 @@ inline bool LibraryMapped(const std::vector<const char*>& names)
     return false;
 }
 
-// The libraries the engine opens only when something needs them.
+// The libraries the engine opens only when something needs them. libzip is one too, but the test
+// programs write bundles with it themselves; the app's own check (AppLibrariesTest) covers it.
 inline const std::vector<const char*> kLoadedOnUse = {"libcurl",   "libsndfile", "libavformat",
                                                       "libavcodec", "libavutil",  "libswscale"};
 
@@ -45,7 +47,8 @@ inline const std::vector<const char*> kLoadedOnUse = {"libcurl",   "libsndfile",
 // only later knows that another test in the same process has loaded it.
 inline const bool kLoadedOnUseMappedAtStart = LibraryMapped(kLoadedOnUse);
 
-// Runs `body` in a copy of this test program that finds the stand-ins for libcurl and libsndfile.
+// Runs `body` in a copy of this test program that finds the stand-ins. Only for a test program that
+// does not link one of those libraries itself (as those writing bundles link libzip).
 // `body` returns what it found wrong, empty for nothing; the copy's text is shown when it fails.
 inline void RunWithStandIns(const std::function<std::string()>& body)
 {
