@@ -30,6 +30,8 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
 // libzip, and OpenSSL's libcrypto that it brings for encrypted archives, would be mapped at every
 // start-up, also of a run that opens no bundle. It is loaded by its soname at the first opening,
 // and every call goes through this table. The soname's number is the library's interface version,
@@ -65,6 +67,8 @@ bool UseLibzip()
                                       {"AssetBundle: libzip", "content bundles cannot be opened"}, nullptr);
     return libzip != nullptr;
 }
+
+} // namespace
 
 // The archive, read by libzip from the bundle file itself: nothing of the file is copied into
 // memory but the entries taken out of it. libzip owns the open file and closes it with the archive.
