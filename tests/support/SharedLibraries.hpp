@@ -58,6 +58,7 @@ inline void RunWithStandIns(const std::function<std::string()>& body)
     if (before)
         path += ":" + *before;
     ::setenv("LD_LIBRARY_PATH", path.c_str(), 1);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -67,6 +68,7 @@ inline void RunWithStandIns(const std::function<std::string()>& body)
             std::_Exit(wrong.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
     if (before)
         ::setenv("LD_LIBRARY_PATH", before->c_str(), 1);
     else
