@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/core/scene_data.hpp"
+#include "platform/core/shared_library.hpp"
 #include "platform/core/text.hpp"
 #include "platform/media/audio.hpp"
 #include "platform/render/texture.hpp"
@@ -29,6 +30,46 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// libzip, and OpenSSL's libcrypto that it brings for encrypted archives, would be mapped at every
+// start-up, also of a run that opens no bundle. It is loaded by its soname at the first opening,
+// and every call goes through this table. The soname's number is the library's interface version,
+// not the release number in the headers.
+#define VANTREL_LIBZIP_CALLS(X) \
+    X(zip, zip_discard) \
+    X(zip, zip_error_code_zip) \
+    X(zip, zip_error_fini) \
+    X(zip, zip_error_init) \
+    X(zip, zip_error_strerror) \
+    X(zip, zip_fclose) \
+    X(zip, zip_file_strerror) \
+    X(zip, zip_fopen_index) \
+    X(zip, zip_fread) \
+    X(zip, zip_get_num_entries) \
+    X(zip, zip_open_from_source) \
+    X(zip, zip_source_filep_create) \
+    X(zip, zip_source_free) \
+    X(zip, zip_stat_index) \
+    X(zip, zip_stat_init) \
+    X(zip, zip_strerror)
+
+VANTREL_LIBRARY_CALLS(Libzip, VANTREL_LIBZIP_CALLS);
+
+// The calls, once libzip is loaded; none before (no archive exists then).
+const Libzip* libzip = nullptr;
+
+// Loads libzip if need be and points `libzip` at it; false when it is missing, and every bundle then
+// fails to open.
+bool UseLibzip()
+{
+    libzip = LoadLibraryCalls<Libzip>({{"zip", "libzip.so.4"}},
+                                      {"AssetBundle: libzip", "content bundles cannot be opened"}, nullptr);
+    return libzip != nullptr;
+}
+
+} // namespace
+
 // The archive, read by libzip from the bundle file itself: nothing of the file is copied into
 // memory but the entries taken out of it. libzip owns the open file and closes it with the archive.
 // A file cut short or rewritten after the opening fails the reads of its entries, which are checked
@@ -40,7 +81,7 @@ struct BundleArchive {
     ~BundleArchive()
     {
         if (zip)
-            zip_discard(zip);
+            libzip->zip_discard(zip);
     }
 };
 
@@ -301,43 +342,47 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 Result<void> AssetBundle::Open(std::FILE* file, uint64_t size, const BundleLimits& limits)
 {
     limits_ = limits;
+    if (!UseLibzip()) {
+        std::fclose(file);
+        return MakeError("cannot be read (libzip is missing)");
+    }
     auto archive = std::make_unique<BundleArchive>();
     const int fd = fileno(file);
     zip_error_t error;
-    zip_error_init(&error);
+    libzip->zip_error_init(&error);
     // The source takes the file over (and closes it) once it is made; until then it is ours.
-    zip_source_t* source = zip_source_filep_create(file, 0, static_cast<zip_int64_t>(size), &error);
+    zip_source_t* source = libzip->zip_source_filep_create(file, 0, static_cast<zip_int64_t>(size), &error);
     if (!source) {
         std::fclose(file);
-        std::string why = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        std::string why = libzip->zip_error_strerror(&error);
+        libzip->zip_error_fini(&error);
         return MakeError("cannot be read (" + why + ")");
     }
-    archive->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    archive->zip = libzip->zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive->zip) {
-        std::string why = zip_error_strerror(&error);
-        const bool twice = zip_error_code_zip(&error) == ZIP_ER_EXISTS;
+        std::string why = libzip->zip_error_strerror(&error);
+        const bool twice = libzip->zip_error_code_zip(&error) == ZIP_ER_EXISTS;
         // The source still holds the file here: its directory is read before the source goes.
         Error refusal = !twice                    ? MakeError("not a bundle archive (" + why + ")")
                         : RawNamesHoldNul(fd, size) ? MakeError("refused: an entry name holds a NUL byte")
                                                     : NamedTwice(fd, size);
-        zip_source_free(source);
-        zip_error_fini(&error);
+        libzip->zip_source_free(source);
+        libzip->zip_error_fini(&error);
         return refusal;
     }
-    zip_error_fini(&error);
+    libzip->zip_error_fini(&error);
     if (RawNamesHoldNul(fd, size))
         return MakeError("refused: an entry name holds a NUL byte");
 
-    zip_int64_t count = zip_get_num_entries(archive->zip, 0);
+    zip_int64_t count = libzip->zip_get_num_entries(archive->zip, 0);
     if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries)
         return MakeError("refused: " + std::to_string(count) + " entries, more than " +
                          std::to_string(limits.maxEntries));
     uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name ||
+        libzip->zip_stat_init(&st);
+        if (libzip->zip_stat_index(archive->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name ||
             !(st.valid & ZIP_STAT_SIZE))
             return MakeError("not a bundle archive (entry " + std::to_string(i) + " cannot be read)");
         std::string name = st.name;
@@ -401,8 +446,8 @@ Result<std::vector<unsigned char>> AssetBundle::Extract(const std::string& entry
     if (it == archive_->entries.end())
         return MakeError("no file '" + entry + "' in the bundle");
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive_->zip, it->second, 0, &st) != 0)
+    libzip->zip_stat_init(&st);
+    if (libzip->zip_stat_index(archive_->zip, it->second, 0, &st) != 0)
         return MakeError("'" + entry + "' cannot be read");
     if (st.size > maxBytes)
         return MakeError("refused: '" + entry + "' of " + std::to_string(st.size) + " bytes, more than " +
@@ -414,27 +459,27 @@ Result<std::vector<unsigned char>> AssetBundle::Extract(const std::string& entry
     if (st.size > cap)
         return MakeError("refused: extracting '" + entry + "' exceeds " + std::to_string(limits_.maxTotalBytes) +
                          " bytes in all");
-    zip_file_t* file = zip_fopen_index(archive_->zip, it->second, 0);
+    zip_file_t* file = libzip->zip_fopen_index(archive_->zip, it->second, 0);
     if (!file)
-        return MakeError("'" + entry + "' cannot be read (" + std::string(zip_strerror(archive_->zip)) + ")");
+        return MakeError("'" + entry + "' cannot be read (" + std::string(libzip->zip_strerror(archive_->zip)) + ")");
     std::vector<unsigned char> bytes(static_cast<size_t>(cap) + 1);
     uint64_t got = 0;
     for (;;) {
-        zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
+        zip_int64_t n = libzip->zip_fread(file, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
-            std::string why = zip_file_strerror(file);
-            zip_fclose(file);
+            std::string why = libzip->zip_file_strerror(file);
+            libzip->zip_fclose(file);
             return MakeError("'" + entry + "' cannot be read (" + why + ")");
         }
         if (n == 0)
             break;
         got += static_cast<uint64_t>(n);
         if (got > cap) {
-            zip_fclose(file);
+            libzip->zip_fclose(file);
             return MakeError("refused: '" + entry + "' inflates past its stated size");
         }
     }
-    zip_fclose(file);
+    libzip->zip_fclose(file);
     bytes.resize(static_cast<size_t>(got));
     extracted_ += got;
     return bytes;

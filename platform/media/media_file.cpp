@@ -11,15 +11,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/core/text.hpp"
+#include "platform/core/shared_library.hpp"
 
-#include <dlfcn.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -71,72 +69,31 @@ namespace {
     X(swscale, sws_freeContext) \
     X(swscale, sws_scale)
 
-struct Ffmpeg {
-#define VANTREL_FFMPEG_POINTER(library, name) decltype(&::name) name = nullptr;
-    VANTREL_FFMPEG_CALLS(VANTREL_FFMPEG_POINTER)
-#undef VANTREL_FFMPEG_POINTER
-};
+VANTREL_LIBRARY_CALLS(Ffmpeg, VANTREL_FFMPEG_CALLS);
 
 #define VANTREL_STRINGIFY_(x) #x
 #define VANTREL_STRINGIFY(x) VANTREL_STRINGIFY_(x)
 
-struct LoadedFfmpeg {
-    Ffmpeg calls;
-    std::string missing; // why the libraries could not be loaded; empty when they were
-};
-
 // The calls, once the libraries are loaded; none before (nothing of FFmpeg's has been made then).
 const Ffmpeg* ff = nullptr;
 
-// Loads the libraries once, on first use; a missing library or call is logged once, and every read
-// of a media file then fails.
-const LoadedFfmpeg& Loaded()
+// Loads the libraries if need be and points `ff` at them; an error when they are missing, and every
+// read of a media file then fails.
+Result<void> UseFfmpeg()
 {
-    static const LoadedFfmpeg loaded = [] {
-        LoadedFfmpeg out;
-        const std::pair<const char*, const char*> libraries[] = {
+    const Ffmpeg* loaded = LoadLibraryCalls<Ffmpeg>(
+        {
             {"avutil", "libavutil.so." VANTREL_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)},
             {"avcodec", "libavcodec.so." VANTREL_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)},
             {"avformat", "libavformat.so." VANTREL_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)},
             {"swscale", "libswscale.so." VANTREL_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)},
-        };
-        std::map<std::string, void*> handles;
-        for (auto [library, soname] : libraries) {
-            void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                const char* why = dlerror();
-                out.missing = why ? why : soname;
-                break;
-            }
-            handles[library] = handle;
-        }
-        if (out.missing.empty()) {
-#define VANTREL_FFMPEG_LOOKUP(library, name)                                                          \
-    if (out.missing.empty()) {                                                                        \
-        out.calls.name = reinterpret_cast<decltype(&::name)>(dlsym(handles[#library], #name));      \
-        if (!out.calls.name)                                                                          \
-            out.missing = std::string("lib" #library " has no ") + #name;                             \
-    }
-            VANTREL_FFMPEG_CALLS(VANTREL_FFMPEG_LOOKUP)
-#undef VANTREL_FFMPEG_LOOKUP
-        }
-        if (!out.missing.empty())
-            Debug::LogError("Media: FFmpeg's libraries cannot be loaded (" + out.missing +
-                            "); videos and sounds other than WAV, FLAC and Ogg cannot be read");
-        else
-            out.calls.av_log_set_level(AV_LOG_QUIET); // the engine reports failures through its own log
-        return out;
-    }();
-    return loaded;
-}
-
-// Loads the libraries if need be and points `ff` at them; an error when they are missing.
-Result<void> UseFfmpeg()
-{
-    const LoadedFfmpeg& loaded = Loaded();
-    if (!loaded.missing.empty())
+        },
+        {"Media: FFmpeg's libraries", "videos and sounds other than WAV, FLAC and Ogg cannot be read"},
+        // The engine reports failures through its own log.
+        [](const Ffmpeg& calls) { calls.av_log_set_level(AV_LOG_QUIET); });
+    if (!loaded)
         return MakeError("FFmpeg's libraries are missing, so media files cannot be read");
-    ff = &loaded.calls;
+    ff = loaded;
     return {};
 }
 
@@ -335,12 +292,28 @@ Result<MediaInfo> Describe(Container& container)
 // WAV, FLAC and Ogg files say in their headers how many frames they hold, and libsndfile reads
 // those headers without FFmpeg: a scene that plays sounds and shows no video never loads it. Any
 // other file, and one of these whose header says nothing useful, is left to FFmpeg, which then
-// gives the reason a broken file is refused.
-std::optional<MediaInfo> SoundFromHeader(SNDFILE* file, const SF_INFO& sf)
+// gives the reason a broken file is refused; so is every sound when libsndfile is missing.
+//
+// libsndfile brings the codec libraries of FLAC, Vorbis, Opus and MP3 with it, which a run that
+// reads no sound's length does not need: it is loaded when the first length is read.
+#define VANTREL_SNDFILE_CALLS(X) \
+    X(sndfile, sf_close) \
+    X(sndfile, sf_open) \
+    X(sndfile, sf_open_virtual)
+
+VANTREL_LIBRARY_CALLS(Sndfile, VANTREL_SNDFILE_CALLS);
+
+const Sndfile* UseSndfile()
+{
+    return LoadLibraryCalls<Sndfile>({{"sndfile", "libsndfile.so.1"}},
+                                     {"Media: libsndfile", "sound lengths are read with FFmpeg's libraries"}, nullptr);
+}
+
+std::optional<MediaInfo> SoundFromHeader(const Sndfile& sndfile, SNDFILE* file, const SF_INFO& sf)
 {
     if (!file)
         return std::nullopt;
-    sf_close(file);
+    sndfile.sf_close(file);
     const int type = sf.format & SF_FORMAT_TYPEMASK;
     if (type != SF_FORMAT_WAV && type != SF_FORMAT_FLAC && type != SF_FORMAT_OGG)
         return std::nullopt;
@@ -357,8 +330,11 @@ std::optional<MediaInfo> SoundFromHeader(SNDFILE* file, const SF_INFO& sf)
 
 std::optional<MediaInfo> SoundFromHeader(const std::filesystem::path& path)
 {
+    const Sndfile* sndfile = UseSndfile();
+    if (!sndfile)
+        return std::nullopt;
     SF_INFO sf{};
-    return SoundFromHeader(sf_open(path.c_str(), SFM_READ, &sf), sf);
+    return SoundFromHeader(*sndfile, sndfile->sf_open(path.c_str(), SFM_READ, &sf), sf);
 }
 
 sf_count_t VirtualLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryInput*>(user)->bytes.size()); }
@@ -389,10 +365,13 @@ sf_count_t VirtualTell(void* user) { return static_cast<MemoryInput*>(user)->at;
 
 std::optional<MediaInfo> SoundFromHeader(std::string_view bytes)
 {
+    const Sndfile* sndfile = UseSndfile();
+    if (!sndfile)
+        return std::nullopt;
     SF_VIRTUAL_IO io{VirtualLength, VirtualSeek, VirtualRead, VirtualWrite, VirtualTell};
     MemoryInput in{bytes};
     SF_INFO sf{};
-    return SoundFromHeader(sf_open_virtual(&io, SFM_READ, &sf, &in), sf);
+    return SoundFromHeader(*sndfile, sndfile->sf_open_virtual(&io, SFM_READ, &sf, &in), sf);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/net/net.hpp"
 
+#include "platform/core/shared_library.hpp"
 #include "platform/formats/files.hpp"
 #include "platform/formats/utf8.hpp"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -36,17 +38,51 @@ struct Timeouts {
     int totalSeconds = 7200;
 };
 
-void InitCurlOnce()
+// libcurl and the thirty-odd libraries it needs (TLS, HTTP/2, IDN, LDAP, Kerberos and more) would
+// be mapped at every start-up, also of a run that never makes a web request. It is loaded by its
+// soname at the first request, and every call goes through this table. The soname's number is the
+// library's interface version, which has stayed 4 through every curl release since 7.16, unlike the
+// release number in the headers.
+#define VANTREL_CURL_CALLS(X) \
+    X(curl, curl_easy_cleanup) \
+    X(curl, curl_easy_getinfo) \
+    X(curl, curl_easy_init) \
+    X(curl, curl_easy_perform) \
+    X(curl, curl_easy_setopt) \
+    X(curl, curl_easy_strerror) \
+    X(curl, curl_global_init) \
+    X(curl, curl_multi_add_handle) \
+    X(curl, curl_multi_info_read) \
+    X(curl, curl_multi_init) \
+    X(curl, curl_multi_perform) \
+    X(curl, curl_multi_poll) \
+    X(curl, curl_multi_remove_handle) \
+    X(curl, curl_slist_append) \
+    X(curl, curl_slist_free_all)
+
+VANTREL_LIBRARY_CALLS(Curl, VANTREL_CURL_CALLS);
+
+// The calls, once libcurl is loaded; none before (no transfer exists then).
+const Curl* curl = nullptr;
+
+// Loads libcurl if need be and points `curl` at it; false when it is missing, and every request then
+// fails as a network error.
+bool UseCurl()
 {
-    static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)initialised;
+    curl = LoadLibraryCalls<Curl>({{"curl", "libcurl.so.4"}}, {"Net: libcurl", "web requests fail"},
+                                  [](const Curl& calls) { calls.curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return curl != nullptr;
 }
 
-// The process-wide multi handle. It is created on first use and intentionally never destroyed: a
-// request held by a static of some other file may be released after any static of this one.
+// The error of a request made while libcurl is missing.
+std::string NoCurlText(std::string_view url)
+{
+    return "libcurl is missing, so " + std::string(url) + " cannot be requested";
+}
+
+// The process-wide multi handle. It is created at the first request and intentionally never
+// destroyed: a request held by a static of some other file may be released after any static of this
+// one. Until then the pump holds only the time-outs, so that a frame with no request needs no libcurl.
 struct Pump {
     CURLM* multi = nullptr;
     std::size_t active = 0;
@@ -54,12 +90,7 @@ struct Pump {
 
     static Pump& Instance()
     {
-        static Pump* pump = [] {
-            InitCurlOnce();
-            auto* created = new Pump();
-            created->multi = curl_multi_init();
-            return created;
-        }();
+        static Pump* pump = new Pump();
         return *pump;
     }
 };
@@ -139,31 +170,31 @@ std::string HttpStatusText(std::string_view statusLine, long status)
 
 void SetCommonOptions(CURL* easy, char* errorBuffer)
 {
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    curl->curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl->curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl->curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl->curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+    curl->curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     // A large receive buffer lets one pump of a frame take in more of a fast download.
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    curl->curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
 }
 
 void SetTimeoutOptions(CURL* easy, int connectSeconds, int transferSeconds, int totalSeconds)
 {
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(connectSeconds));
+    curl->curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(connectSeconds));
     // "No progress": less than one byte per second for transferSeconds ends the transfer.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(transferSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(totalSeconds));
+    curl->curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(transferSeconds));
+    curl->curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(totalSeconds));
 }
 
 std::string CurlErrorText(const char* errorBuffer, CURLcode code)
 {
     if (errorBuffer[0] != '\0')
         return std::string(TrimLine(errorBuffer));
-    return curl_easy_strerror(code);
+    return curl->curl_easy_strerror(code);
 }
 
 // The file a download streams into. Writes go through a buffer of its own, so that the small pieces
@@ -334,9 +365,9 @@ struct WebRequest::Transfer {
     ~Transfer()
     {
         if (easy)
-            curl_easy_cleanup(easy);
+            curl->curl_easy_cleanup(easy);
         if (headers)
-            curl_slist_free_all(headers);
+            curl->curl_slist_free_all(headers);
         if (!tempPath.empty()) {
             std::error_code ignored;
             std::filesystem::remove(tempPath, ignored);
@@ -372,7 +403,7 @@ struct WebRequest::Transfer {
     std::string UnverifiedEnd(const WebRequest& request) const
     {
         curl_off_t length = -1;
-        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl->curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (length >= 0) {
             if (length == request.received_)
                 return {};
@@ -380,7 +411,7 @@ struct WebRequest::Transfer {
                    " of " + std::to_string(length) + " bytes";
         }
         long version = CURL_HTTP_VERSION_NONE;
-        curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+        curl->curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
         if (chunked || version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3)
             return {};
         return "Unverifiable reply from " + request.url_ +
@@ -394,7 +425,7 @@ struct WebRequest::Transfer {
         const std::size_t n = size * count;
         if (!transfer.lengthKnown) {
             curl_off_t length = -1;
-            curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            curl->curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             request.contentLength_ = length;
             transfer.lengthKnown = true;
         }
@@ -459,7 +490,13 @@ void WebRequest::Send()
     if (sent_ || done_)
         return;
     sent_ = true;
+    if (!UseCurl()) {
+        FailLocally(NoCurlText(url_));
+        return;
+    }
     Pump& pump = Pump::Instance();
+    if (!pump.multi)
+        pump.multi = curl->curl_multi_init();
     transfer_ = std::make_unique<Transfer>();
     Transfer& transfer = *transfer_;
     transfer.owner = this;
@@ -474,7 +511,7 @@ void WebRequest::Send()
         transfer.tempPath = temporary;
     }
 
-    transfer.easy = curl_easy_init();
+    transfer.easy = curl->curl_easy_init();
     if (!transfer.easy) {
         FailLocally("Cannot create a transfer for " + url_);
         return;
@@ -483,25 +520,25 @@ void WebRequest::Send()
     SetCommonOptions(easy, transfer.errorBuffer);
     SetTimeoutOptions(easy, pump.timeouts.connectSeconds, pump.timeouts.transferSeconds,
                       pump.timeouts.totalSeconds);
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl->curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl->curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    curl->curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl->curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl->curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl->curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     if (method_ == Method::Post) {
         // The form is sent as it was encoded; "Expect: 100-continue" would only add a round trip.
-        transfer.headers = curl_slist_append(transfer.headers, "Content-Type: application/x-www-form-urlencoded");
-        transfer.headers = curl_slist_append(transfer.headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody_.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody_.c_str());
+        transfer.headers = curl->curl_slist_append(transfer.headers, "Content-Type: application/x-www-form-urlencoded");
+        transfer.headers = curl->curl_slist_append(transfer.headers, "Expect:");
+        curl->curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+        curl->curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl->curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody_.size()));
+        curl->curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody_.c_str());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl->curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
 
-    if (curl_multi_add_handle(pump.multi, easy) != CURLM_OK) {
+    if (curl->curl_multi_add_handle(pump.multi, easy) != CURLM_OK) {
         FailLocally("Cannot start the transfer for " + url_);
         return;
     }
@@ -539,7 +576,7 @@ void WebRequest::Finish(int curlCode)
     Transfer& transfer = *transfer_;
     const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     responseCode_ = status;
 
     if (code != CURLE_OK) {
@@ -578,7 +615,7 @@ void WebRequest::Release()
         return;
     if (transfer_->inMulti) {
         Pump& pump = Pump::Instance();
-        curl_multi_remove_handle(pump.multi, transfer_->easy);
+        curl->curl_multi_remove_handle(pump.multi, transfer_->easy);
         --pump.active;
     }
     transfer_.reset();
@@ -593,16 +630,16 @@ void WebRequests::Pump()
     if (pump.active == 0)
         return;
     int running = 0;
-    curl_multi_perform(pump.multi, &running);
+    curl->curl_multi_perform(pump.multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(pump.multi, &queued)) {
+    while (CURLMsg* message = curl->curl_multi_info_read(pump.multi, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         // The message dies with the handle's removal, so take what is needed first.
         CURL* easy = message->easy_handle;
         const CURLcode result = message->data.result;
         WebRequest* request = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
+        curl->curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
         if (request)
             request->Finish(result);
     }
@@ -631,7 +668,11 @@ bool WebRequests::PumpUntil(const std::function<bool()>& condition, double maxSe
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        curl_multi_poll(pump.multi, nullptr, 0, 10, nullptr);
+        // Before the first request there is no multi handle, and no socket could end the wait early.
+        if (pump.multi)
+            curl->curl_multi_poll(pump.multi, nullptr, 0, 10, nullptr);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -663,7 +704,7 @@ struct LengthProbe {
         }
         if (line.empty()) {
             long status = 0;
-            curl_easy_getinfo(probe.easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->curl_easy_getinfo(probe.easy, CURLINFO_RESPONSE_CODE, &status);
             // An interim reply, or a redirect that libcurl is about to follow: the answer is later.
             if ((status >= 100 && status < 200) || (status >= 300 && status < 400 && probe.sawLocation))
                 return n;
@@ -701,8 +742,8 @@ struct LengthProbe {
         auto& probe = *static_cast<LengthProbe*>(user);
         if (!probe.complete) {
             curl_off_t length = -1;
-            curl_easy_getinfo(probe.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            curl_easy_getinfo(probe.easy, CURLINFO_RESPONSE_CODE, &probe.status);
+            curl->curl_easy_getinfo(probe.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            curl->curl_easy_getinfo(probe.easy, CURLINFO_RESPONSE_CODE, &probe.status);
             probe.length = length;
             probe.complete = true;
         }
@@ -714,12 +755,13 @@ struct LengthProbe {
 
 Result<std::int64_t> HttpClient::GetContentLength(const std::string& url, int connectSeconds, int readSeconds)
 {
-    InitCurlOnce();
+    const std::string address = ToRequestUrl(url);
+    if (!UseCurl())
+        return Error{NoCurlText(address)};
     connectSeconds = std::max(1, connectSeconds);
     readSeconds = std::max(1, readSeconds);
-    const std::string address = ToRequestUrl(url);
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl->curl_easy_init();
     if (!easy)
         return Error{address + ": cannot create a transfer"};
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -728,26 +770,26 @@ Result<std::int64_t> HttpClient::GetContentLength(const std::string& url, int co
     SetCommonOptions(easy, errorBuffer);
     // Only headers are read, so the whole exchange is bounded by the connection plus one read wait.
     SetTimeoutOptions(easy, connectSeconds, readSeconds, connectSeconds + readSeconds);
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &LengthProbe::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &probe);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &LengthProbe::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &probe);
+    curl->curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl->curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl->curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &LengthProbe::OnHeader);
+    curl->curl_easy_setopt(easy, CURLOPT_HEADERDATA, &probe);
+    curl->curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &LengthProbe::OnBody);
+    curl->curl_easy_setopt(easy, CURLOPT_WRITEDATA, &probe);
     // A connection closed half-way through a body must not go back into a connection cache.
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl->curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
 
-    const CURLcode code = curl_easy_perform(easy);
+    const CURLcode code = curl->curl_easy_perform(easy);
     if (!probe.complete && code == CURLE_OK) {
         // A reply without a body and without header lines (an empty local file).
         curl_off_t length = -1;
-        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &probe.status);
+        curl->curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl->curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &probe.status);
         probe.length = length;
         probe.complete = true;
     }
     const std::string failure = probe.complete ? std::string() : CurlErrorText(errorBuffer, code);
-    curl_easy_cleanup(easy);
+    curl->curl_easy_cleanup(easy);
 
     if (!probe.complete)
         return Error{address + ": " + failure};

@@ -8,6 +8,9 @@
 //
 // Every transfer has time-outs (connect, no progress, and an overall cap); none can hang forever.
 // Certificate and host checks of https stay on (libcurl's defaults).
+//
+// libcurl is opened at the first request, not at start-up. Where it cannot be, every request fails at
+// once as a network error ("libcurl is missing, so ... cannot be requested") and the log says why once.
 #pragma once
 
 #include "platform/core/result.hpp"

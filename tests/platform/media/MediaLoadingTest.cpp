@@ -4,10 +4,10 @@
 #include "platform/engine/engine.hpp"
 
 #include "../../support/AppFixture.hpp"
+#include "../../support/SharedLibraries.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 using namespace engine;
@@ -22,16 +22,7 @@ fs::path DataFile(const std::string& folder, const std::string& name)
 }
 
 // Whether any of FFmpeg's libraries is mapped into this process.
-bool FfmpegMapped()
-{
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        for (const char* library : {"libavformat", "libavcodec", "libavutil", "libswscale"})
-            if (line.find(library) != std::string::npos)
-                return true;
-    return false;
-}
+bool FfmpegMapped() { return testing_support::LibraryMapped({"libavformat", "libavcodec", "libavutil", "libswscale"}); }
 
 // FFmpeg's libraries and the hundred-odd libraries they need are loaded when a video is first
 // read, not at start-up: a scene that plays WAV and Ogg sounds and shows no video never maps them.
@@ -58,6 +49,27 @@ TEST(MediaLoading, FfmpegIsMappedOnlyOnceAVideoIsRead)
     ASSERT_TRUE(video.ok()) << video.error().message;
     EXPECT_TRUE(video->hasVideo);
     EXPECT_TRUE(FfmpegMapped());
+}
+
+// Without a usable libsndfile a sound's length is still read, by FFmpeg, and the log says once why.
+TEST(MediaLoading, SoundLengthsAreReadWithFfmpegWhenLibsndfileIsMissing)
+{
+    testing_support::RunWithStandIns([] {
+        MemoryLogSink log;
+        std::string wrong;
+        for (int read = 0; read < 2; ++read) {
+            auto fromFile = ReadMediaInfo(DataFile("audio", "beep.wav"));
+            auto fromBytes = ReadMediaInfoFromBytes(testing_support::ReadText(DataFile("audio", "beep.wav")));
+            for (const auto* sound : {&fromFile, &fromBytes})
+                if (!sound->ok() || (*sound)->samples != 4000 || (*sound)->sampleRate != 8000 || (*sound)->channels != 1)
+                    wrong += "beep.wav was not read as 4000 frames of 8000 Hz mono; ";
+        }
+        if (!FfmpegMapped())
+            wrong += "the lengths did not come from FFmpeg; ";
+        if (log.Count("Media: libsndfile cannot be loaded (libsndfile has no ") != 1)
+            wrong += "the missing libsndfile was not logged exactly once; ";
+        return wrong;
+    });
 }
 
 } // namespace
