@@ -6,7 +6,9 @@
 #include "platform/app/app.hpp"
 #include "platform/bundle/bundle.hpp"
 #include "platform/bundle/policy.hpp"
+#include "platform/media/media_file.hpp"
 #include "platform/media/video.hpp"
+#include "platform/net/net.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_data.hpp"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 #include <iostream>
 #include <optional>
 
@@ -545,6 +548,13 @@ int RunnerMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     engineOptions.seed = options->seed;
     engineOptions.frameTime = options->frameTime;
     std::unique_ptr<Engine> engine;
+    // A run's first frames usually make a web request and read a sound's length (an android first
+    // launch copies its marker files through a request); their libraries are opened on a thread of
+    // their own while the scenes are checked, so that the first frame does not wait for them.
+    std::jthread ahead([] {
+        const LibrarySoname libraries[] = {kCurlLibrary, kSndfileLibrary};
+        OpenAhead(libraries);
+    });
     {
         // The project and its scenes are checked before the data root is touched.
         auto project = Project::Open(options->project, options->settings);

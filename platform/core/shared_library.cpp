@@ -9,7 +9,10 @@ namespace engine {
 SharedLibraries::SharedLibraries(std::span<const LibrarySoname> libraries)
 {
     for (const auto& [library, soname] : libraries) {
-        void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+        // Bound lazily, as a linked library is: binding every call of libcurl's thirty dependencies
+        // at once cost the first frame more than linking them did. The table's own calls are looked
+        // up below, so a missing one is still found before anything is called.
+        void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* why = dlerror();
             missing_ = why ? why : soname;
@@ -17,6 +20,13 @@ SharedLibraries::SharedLibraries(std::span<const LibrarySoname> libraries)
         }
         handles_.emplace_back(library, handle);
     }
+}
+
+void OpenAhead(std::span<const LibrarySoname> libraries)
+{
+    // The handles are never closed: the first use opens the same libraries and keeps them open.
+    for (const auto& [library, soname] : libraries)
+        (void)dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
 }
 
 void* SharedLibraries::Find(std::string_view library, const char* call)

@@ -37,8 +37,8 @@ struct LibrarySoname {
 // open for the rest of the process: the calls found in them are kept in a table that lives as long.
 class SharedLibraries {
 public:
-    // Opens each library by its soname, resolving every symbol at once and keeping them out of the
-    // global namespace, so that a library that cannot work is refused here and not at a later call.
+    // Opens each library by its soname, keeping its symbols out of the global namespace. Calls are
+    // bound lazily, as a linked library's are; the table's own calls are all looked up here.
     explicit SharedLibraries(std::span<const LibrarySoname> libraries);
 
     // The address of `call` in `library`; null when that library or call is missing (or something
@@ -61,6 +61,12 @@ struct MissingLibraryText {
 };
 
 void LogMissingLibrary(const MissingLibraryText& text, const std::string& reason);
+
+// Opens the libraries ahead of their first use, from a thread of the caller's while the process
+// does other work, so that the first use finds them mapped: opening libcurl with its dependencies
+// takes some milliseconds. Nothing is logged and nothing but the mapping is kept; a library that
+// cannot be opened is left for its first use to report.
+void OpenAhead(std::span<const LibrarySoname> libraries);
 
 // The call table `Calls` (declared with `VANTREL_LIBRARY_CALLS`), loaded from `libraries` at the
 // first call in the process; later calls return the same table. Null when a library or call is

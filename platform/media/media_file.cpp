@@ -23,6 +23,8 @@ extern "C" {
 
 namespace engine {
 
+const LibrarySoname kSndfileLibrary{"sndfile", "libsndfile.so.1"};
+
 namespace {
 
 // FFmpeg's libraries bring some hundred and thirty more shared libraries with them, which the
@@ -305,7 +307,7 @@ VANTREL_LIBRARY_CALLS(Sndfile, VANTREL_SNDFILE_CALLS);
 
 const Sndfile* UseSndfile()
 {
-    return LoadLibraryCalls<Sndfile>({{"sndfile", "libsndfile.so.1"}},
+    return LoadLibraryCalls<Sndfile>({kSndfileLibrary},
                                      {"Media: libsndfile", "sound lengths are read with FFmpeg's libraries"}, nullptr);
 }
 

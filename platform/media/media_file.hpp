@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/core/result.hpp"
+#include "platform/core/shared_library.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace engine {
+
+// libsndfile's soname, for opening it ahead of the first sound length (shared_library.hpp).
+extern const LibrarySoname kSndfileLibrary;
 
 struct MediaInfo {
     double length = 0; // seconds, of the video stream when there is one, else of the audio stream

@@ -62,6 +62,12 @@ struct Timeouts {
 
 VANTREL_LIBRARY_CALLS(Curl, VANTREL_CURL_CALLS);
 
+} // namespace
+
+const LibrarySoname kCurlLibrary{"curl", "libcurl.so.4"};
+
+namespace {
+
 // The calls, once libcurl is loaded; none before (no transfer exists then).
 const Curl* curl = nullptr;
 
@@ -69,7 +75,7 @@ const Curl* curl = nullptr;
 // fails as a network error.
 bool UseCurl()
 {
-    curl = LoadLibraryCalls<Curl>({{"curl", "libcurl.so.4"}}, {"Net: libcurl", "web requests fail"},
+    curl = LoadLibraryCalls<Curl>({kCurlLibrary}, {"Net: libcurl", "web requests fail"},
                                   [](const Curl& calls) { calls.curl_global_init(CURL_GLOBAL_DEFAULT); });
     return curl != nullptr;
 }

@@ -15,6 +15,7 @@
 
 #include "platform/core/result.hpp"
 #include "platform/core/routine.hpp"
+#include "platform/core/shared_library.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,9 @@
 #include <vector>
 
 namespace engine {
+
+// libcurl's soname, for opening it ahead of the first request (shared_library.hpp).
+extern const LibrarySoname kCurlLibrary;
 
 // Percent-encodes every byte outside the unreserved set (A-Z a-z 0-9 - . _ ~) as "%XX" (upper-case
 // hex). Used for form names and values, so "&", "=", "+" and spaces can never add or split a field.
