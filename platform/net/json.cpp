@@ -55,31 +55,21 @@ public:
 
     bool number_integer(Json::number_integer_t value)
     {
-        JsonValue v;
-        v.kind = Kind::Integer;
+        JsonValue v = Number(Kind::Integer, double(value), std::to_string(value));
         v.integer = value;
-        v.number = double(value);
-        v.text = std::to_string(value);
         return Add(std::move(v));
     }
 
     bool number_unsigned(Json::number_unsigned_t value)
     {
-        JsonValue v;
-        v.kind = Kind::Unsigned;
+        JsonValue v = Number(Kind::Unsigned, double(value), std::to_string(value));
         v.whole = value;
-        v.number = double(value);
-        v.text = std::to_string(value);
         return Add(std::move(v));
     }
 
     bool number_float(Json::number_float_t value, const Json::string_t& written)
     {
-        JsonValue v;
-        v.kind = Kind::Float;
-        v.number = value;
-        v.text = written;
-        return Add(std::move(v));
+        return Add(Number(Kind::Float, value, written));
     }
 
     bool string(Json::string_t& value)
@@ -116,6 +106,16 @@ public:
     const std::string& message() const { return message_; }
 
 private:
+    // A number of any kind keeps the text it was written as, beside its value as a double.
+    static JsonValue Number(Kind kind, double number, std::string text)
+    {
+        JsonValue v;
+        v.kind = kind;
+        v.number = number;
+        v.text = std::move(text);
+        return v;
+    }
+
     bool Open(Kind kind)
     {
         if (open_.size() >= kJsonMaxDepth) {
