@@ -129,13 +129,7 @@ protected:
     TakeScreenShot& Gallery() { return *At("/UI/Panel/List").GetComponent<TakeScreenShot>(); }
 
     // Down in one frame and up in the next, at a screen pixel.
-    void Tap(engine::Vec2 at)
-    {
-        ar.harness->engine->input().QueueMouse(0, true, at);
-        Frames(1);
-        ar.harness->engine->input().QueueMouse(0, false, at);
-        Frames(1);
-    }
+    void Tap(engine::Vec2 at) { ar.harness->Tap(at); }
     // Where the scene's main camera (the AR camera) sees an object of the content.
     engine::Vec2 MainCameraSees(const std::string& relative)
     {
