@@ -3,11 +3,12 @@
 //
 // While a piece is dragged, the pointer's enter on a cell or on another piece makes that the dragged
 // piece's drop target (`enterCell`), and the exit clears it; the dragged piece is the one whose drag
-// began last (`instance`, kept after the drag ends). At the drag's end the piece goes by its target:
-// onto another piece, the two trade cells (either may lie in none) and places; onto a cell, it leaves
-// its old cell and goes into the new one, whose record it overwrites even when the cell held another
-// piece; onto nothing, or a target that is neither (or itself), it goes back. Then it forgets its
-// target, blocks the pointer's rays again and lets its puzzle check the board.
+// began last (the piece class's static `instance`, kept after the drag ends; each piece class
+// declares and registers it itself, as every static of the app is). At the drag's end the piece goes
+// by its target: onto another piece, the two trade cells (either may lie in none) and places; onto a
+// cell, it leaves its old cell and goes into the new one, whose record it overwrites even when the
+// cell held another piece; onto nothing, or a target that is neither (or itself), it goes back. Then
+// it forgets its target, blocks the pointer's rays again and lets its puzzle check the board.
 //
 // How a piece moves in each case, whether it changes parent and what it records of its pose, is its
 // own: `BoardPiece` calls its owner's hooks for that, after the cell records are updated.
@@ -53,7 +54,8 @@ public:
 };
 
 // A piece of the board (`Item` is the piece's own class, `Cell` its cells'), dragged by the pointer
-// and itself a drop target for the others.
+// and itself a drop target for the others. `Item` declares `inline static engine::Ref<Item>
+// instance`.
 template <typename Item, typename Cell>
 class BoardPiece : public engine::Component,
                    public engine::BeginDragHandler,
@@ -62,9 +64,6 @@ class BoardPiece : public engine::Component,
                    public engine::PointerEnterHandler,
                    public engine::PointerExitHandler {
 public:
-    // The piece whose drag began last; kept after the drag ends.
-    inline static engine::Ref<Item> instance;
-
     engine::Ref<engine::GameObject> dragItem;
     engine::Ref<engine::GameObject> enterCell;
     engine::Ref<Cell> cell;
@@ -73,7 +72,7 @@ public:
 
     void OnBeginDrag(engine::PointerEventData&) override
     {
-        instance = &Self();
+        Item::instance = &Self();
         engine::Transform* tray = Tray();
         piece.Begin(transform(), tray ? engine::DragPiece::Restack::UnderTray : engine::DragPiece::Restack::InPlace, tray);
         dragItem = &gameObject();

@@ -31,6 +31,8 @@ public:
 class SudokuItem : public activity::BoardPiece<SudokuItem, SudokuCell> {
 public:
     static void Describe(engine::TypeBuilder<SudokuItem>& t);
+    // The tile whose drag began last; kept after the drag ends.
+    inline static engine::Ref<SudokuItem> instance;
 
     engine::Vec3 firstPos;
     int n = 0;

@@ -51,6 +51,8 @@ VANTREL_STATIC(Lesson2_6, instance)
 class StickItem : public activity::BoardPiece<StickItem, StickCell> {
 public:
     static void Describe(engine::TypeBuilder<StickItem>& t);
+    // The stick whose drag began last; kept after the drag ends.
+    inline static engine::Ref<StickItem> instance;
 
     engine::Ref<engine::Transform> originParent;
 
