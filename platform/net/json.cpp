@@ -165,8 +165,9 @@ private:
     std::string message_;
 };
 
-template <typename Integer>
-bool ParseWhole(std::string_view text, Integer& out)
+// Reads the whole text (spaces around it and one leading '+' aside) as a number of type T.
+template <typename T>
+bool ParseWhole(std::string_view text, T& out)
 {
     text = Trim(text);
     if (!text.empty() && text.front() == '+')
@@ -177,16 +178,7 @@ bool ParseWhole(std::string_view text, Integer& out)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseNumber(std::string_view text, double& out)
-{
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
+bool ParseNumber(std::string_view text, double& out) { return ParseWhole(text, out) && std::isfinite(out); }
 
 // The value of a whole number that fits an int, if it is one.
 std::optional<int> WholeInt(const JsonValue& value)
