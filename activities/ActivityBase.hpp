@@ -49,19 +49,4 @@ decltype(auto) Slot(std::vector<T>& list, size_t index)
     return list[index];
 }
 
-// Two board pieces trade places in their cells' records: each takes the other's cell and each cell
-// names its new piece. Either piece may lie in no cell (the tray).
-template <typename Item>
-void SwapCells(Item& a, Item& b)
-{
-    auto* mine = a.cell.Get();
-    auto* theirs = b.cell.Get();
-    a.cell = theirs;
-    b.cell = mine;
-    if (theirs)
-        theirs->item = &a;
-    if (mine)
-        mine->item = &b;
-}
-
 } // namespace vantrel::activity

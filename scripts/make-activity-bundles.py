@@ -5,19 +5,12 @@ month pages of 31 day cells and 42 or 43 markers each, the clock's 24 needle zon
 zones laid round its face), so they are generated rather than written by hand.
 Run scripts/make-sample-bundles.sh afterwards to pack them.
 """
-import json
 import math
-import os
 import struct
-import wave
-import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M1", "AR_M1_1")
+from bundle_source import Bundle, png, rect, volume_folder, wav, write_bundle
 
-
-def rect(x, y, w, h):
-    return {"anchoredPosition": [x, y], "sizeDelta": [w, h]}
+OUT = volume_folder("Math_M1", "AR_M1_1")
 
 
 def text(name, x, y, value, w=600, h=80, size=40):
@@ -34,17 +27,6 @@ def button(name, x, y, target, component, operation, w=240, h=100, caption=None,
     if kids:
         node["children"] = kids
     return node
-
-
-def write(name, template):
-    folder = os.path.join(OUT, name)
-    os.makedirs(os.path.join(folder, "templates"), exist_ok=True)
-    with open(os.path.join(folder, "bundle.json"), "w", encoding="utf-8") as f:
-        json.dump({"format": 1, "templates": {name: "templates/%s.json" % name}}, f, indent=2)
-        f.write("\n")
-    with open(os.path.join(folder, "templates", name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(template, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def quiz():
@@ -78,7 +60,7 @@ def quiz():
         "SelectChoi": path("SelectChoi"), "SelectBox": path("SelectChoi/SelectBox"), "Side": path("Side"),
         "Right": path("CanvasPoint/Right"), "Wrong": path("CanvasPoint/Wrong"),
     }
-    write(root, {"name": root, "rect": rect(0, 0, 1080, 1920),
+    write_bundle(OUT, root, {"name": root, "rect": rect(0, 0, 1080, 1920),
                  "components": [{"type": "MultimediaManager"}, {"type": "Canvas", "sortingOrder": 0}, fields],
                  "children": [{"name": "Boxes", "children": boxes}, text("Side", 0, 450, ""),
                               {"name": "Cells", "children": cells}, text("Num0", 0, -900, " ", 10, 10),
@@ -138,7 +120,7 @@ def calendar():
                 fields[field] = path("Pages/%s/Cells/%d/Num" % (name, day))
         pages.append({"name": name, "rect": rect(0, 0, 1080, 1000),
                       "children": [{"name": "Marks", "children": marks}, {"name": "Cells", "children": cells}]})
-    write(root, {"name": root, "rect": rect(0, 0, 1080, 1920),
+    write_bundle(OUT, root, {"name": root, "rect": rect(0, 0, 1080, 1920),
                  "components": [{"type": "MultimediaManager"}, {"type": "Canvas", "sortingOrder": 0}, fields,
                                 {"type": "ScriptYear63JuneTo"}],
                  "children": [text("MonthTh", 0, 700, ""), text("MonthEng", 0, 620, ""),
@@ -187,38 +169,25 @@ def paired(n):
     return ((13 - n) % 12) + 1
 
 
-def png(path, width, height, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(
-        ">I", zlib.crc32(kind + data) & 0xffffffff)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def tone(path, hertz, seconds, rate=22050):
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        count = int(rate * seconds)
-        w.writeframes(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * hertz * i / rate) *
-                                                     min(1, (count - i) / 800))) for i in range(count)))
+def tone(hertz, seconds, rate=22050):
+    """A tone at full strength that fades out over its last 800 samples."""
+    count = int(rate * seconds)
+    return wav(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * hertz * i / rate) *
+                                              min(1, (count - i) / 800))) for i in range(count)), rate)
 
 
 def clock():
     root = "M1_1_Clock"
-    folder = os.path.join(OUT, root)
-    for sub in ("templates", "textures", "audio"):
-        os.makedirs(os.path.join(folder, sub), exist_ok=True)
-    # The read-out's two pictures: an open angle, and the right-angle mark.
-    png(os.path.join(folder, "textures", "angle.png"), 32, 32,
-        lambda x, y: (40, 90, 200, 255) if x < 3 or y > 28 or abs(x - (31 - y)) < 2 else (0, 0, 0, 0))
-    png(os.path.join(folder, "textures", "right_angle.png"), 32, 32,
-        lambda x, y: (220, 60, 40, 255) if x < 3 or y > 28 or (x < 12 and 17 < y < 20) or (9 < x < 12 and y > 17)
-        else (0, 0, 0, 0))
-    tone(os.path.join(folder, "audio", "right_angle.wav"), 880, 0.3)
-    tone(os.path.join(folder, "audio", "handle.wav"), 660, 0.2)
+    b = Bundle(OUT, root)
+    # The face is drawn by hand; the read-out's two pictures are an open angle and the right-angle
+    # mark.
+    b.kept("textures/clock.png")
+    b.asset("textures/angle.png", png(32, 32, lambda x, y: (40, 90, 200, 255) if x < 3 or y > 28 or
+                                      abs(x - (31 - y)) < 2 else (0, 0, 0, 0)))
+    b.asset("textures/right_angle.png", png(32, 32, lambda x, y: (220, 60, 40, 255) if x < 3 or y > 28 or
+                                            (x < 12 and 17 < y < 20) or (9 < x < 12 and y > 17) else (0, 0, 0, 0)))
+    b.asset("audio/right_angle.wav", tone(880, 0.3))
+    b.asset("audio/handle.wav", tone(660, 0.2))
 
     dial = root + "/Dial"
     path = lambda p: dial + "/" + p
@@ -324,14 +293,7 @@ def clock():
     template = {"name": root, "transform": {"rotation": [-90, 0, 0]},
                 "components": [{"type": "MultimediaManager"}, {"type": "ButtonControllerNeedleLong"}],
                 "children": [canvas]}
-    with open(os.path.join(folder, "bundle.json"), "w", encoding="utf-8") as f:
-        json.dump({"format": 1, "templates": {root: "templates/%s.json" % root},
-                   "assets": ["textures/clock.png", "textures/angle.png", "textures/right_angle.png",
-                              "audio/right_angle.wav", "audio/handle.wav"]}, f, indent=2)
-        f.write("\n")
-    with open(os.path.join(folder, "templates", root + ".json"), "w", encoding="utf-8") as f:
-        json.dump(template, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    b.write(template)
 
 
 quiz()

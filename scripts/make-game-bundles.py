@@ -6,14 +6,12 @@ out on a meadow, and the pupil taps those whose number is even) and the grid pat
 three). Their pictures and sounds are drawn and synthesised here, small and always the same bytes,
 so that a rebuild packs the same bundles. Run scripts/make-sample-bundles.sh afterwards to pack them.
 """
-import json
 import math
-import os
-import struct
-import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M3", "AR_M3_1")
+import bundle_source
+from bundle_source import Bundle, rect, tones, volume_folder
+
+OUT = volume_folder("Math_M3", "AR_M3_1")
 
 INK = [0.1, 0.1, 0.25, 1]
 WHITE = [1, 1, 1, 1]
@@ -66,12 +64,7 @@ class Picture:
                         self.box(x0, y0, x0 + scale, y0 + scale, colour)
 
     def png(self):
-        raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in self.pixels)
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        return bundle_source.png(self.width, self.height, lambda x, y: self.pixels[y][x])
 
 
 FONT = {
@@ -188,29 +181,7 @@ def arrow_picture(direction):
     return p.png()
 
 
-# ---- sounds --------------------------------------------------------------------------------------
-
-RATE = 8000
-
-
-def tones(notes, volume=9000):
-    """A mono 16-bit sound of notes one after the other, each (frequency, seconds), fading out."""
-    samples = bytearray()
-    for frequency, seconds in notes:
-        count = int(seconds * RATE)
-        for i in range(count):
-            fade = 1 - i / count
-            samples += struct.pack("<h", int(volume * fade * math.sin(2 * math.pi * frequency * i / RATE)))
-    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16) + b"data" + struct.pack("<I", len(samples)) +
-            bytes(samples))
-
-
 # ---- the scene data ------------------------------------------------------------------------------
-
-def rect(x, y, w, h):
-    return {"anchoredPosition": [x, y], "sizeDelta": [w, h]}
-
 
 def node(name, x=0, y=0, w=1080, h=1920, components=(), children=(), active=True, **extra):
     n = {"name": name, "rect": rect(x, y, w, h)}
@@ -243,46 +214,6 @@ def button(name, x, y, calls, caption, w=300, h=110, colour=(0.3, 0.55, 0.9, 1),
     return node(name, x, y, w, h, [image, {"type": "Button", "onClick": calls}], children)
 
 
-class Bundle:
-    def __init__(self, name):
-        self.name = name
-        self.folder = os.path.join(OUT, name)
-        self.assets = []
-        self.templates = {}
-
-    def path(self, p=""):
-        return self.name + "/" + p if p else self.name
-
-    def asset(self, relative, data):
-        target = os.path.join(self.folder, relative)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        mode = "wb" if isinstance(data, bytes) else "w"
-        with open(target, mode, **({} if mode == "wb" else {"encoding": "utf-8"})) as f:
-            if isinstance(data, bytes):
-                f.write(data)
-            else:
-                json.dump(data, f, ensure_ascii=False)
-                f.write("\n")
-        self.assets.append(relative)
-        return relative
-
-    def template(self, tree):
-        self.templates[tree["name"]] = tree
-        return {"template": tree["name"]}
-
-    def write(self, root):
-        self.templates = {root["name"]: root, **self.templates}
-        os.makedirs(os.path.join(self.folder, "templates"), exist_ok=True)
-        with open(os.path.join(self.folder, "bundle.json"), "w", encoding="utf-8") as f:
-            json.dump({"format": 1, "templates": {n: "templates/%s.json" % n for n in self.templates},
-                       "assets": self.assets}, f, indent=2)
-            f.write("\n")
-        for name, tree in self.templates.items():
-            with open(os.path.join(self.folder, "templates", name + ".json"), "w", encoding="utf-8") as f:
-                json.dump(tree, f, ensure_ascii=False, indent=1)
-                f.write("\n")
-
-
 # ---- the tap game ----------------------------------------------------------------------------------
 
 # The six target kinds: where each comes out (on the spawn point, in the content's units) and the
@@ -291,7 +222,7 @@ TARGETS = [(-1, 1.8, 4), (0, 1.8, 7), (1, 1.8, 10), (-1, 0, 9), (0, 0, 6), (1, 0
 
 
 def tap_game():
-    b = Bundle("M3_1_TapGame")
+    b = Bundle(OUT, "M3_1_TapGame")
     p = b.path
     tap = b.asset("audio/tap.wav", tones([(1200, 0.06)]))
     pop = b.asset("audio/pop.wav", tones([(700, 0.05), (1000, 0.07)], 6000))
@@ -358,7 +289,7 @@ HOME_COLUMN = 1
 
 
 def path_game():
-    b = Bundle("M3_1_PathGame")
+    b = Bundle(OUT, "M3_1_PathGame")
     p = b.path
     tap = b.asset("audio/step.wav", tones([(330, 0.08), (440, 0.06)]))
     win = b.asset("audio/win.wav", tones([(523, 0.15), (659, 0.15), (784, 0.15), (1047, 0.35)]))

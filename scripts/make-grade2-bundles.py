@@ -6,15 +6,9 @@ templates of their own bundles), and the thrown die (a rigid body with six face 
 floor). Their trees are regular, so they are generated rather than written by hand.
 Run scripts/make-sample-bundles.sh afterwards to pack them.
 """
-import json
-import os
+from bundle_source import rect, volume_folder, write_bundle
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M2", "AR_M2_1")
-
-
-def rect(x, y, w, h):
-    return {"anchoredPosition": [x, y], "sizeDelta": [w, h]}
+OUT = volume_folder("Math_M2", "AR_M2_1")
 
 
 def text(name, x, y, value, w=600, h=80, size=40):
@@ -53,21 +47,6 @@ def panel(name, children, active=True):
     if not active:
         node["active"] = False
     return node
-
-
-def write(name, template, extra=None):
-    folder = os.path.join(OUT, name)
-    os.makedirs(os.path.join(folder, "templates"), exist_ok=True)
-    templates = {name: "templates/%s.json" % name}
-    for other in (extra or {}):
-        templates[other] = "templates/%s.json" % other
-    with open(os.path.join(folder, "bundle.json"), "w", encoding="utf-8") as f:
-        json.dump({"format": 1, "templates": templates}, f, indent=2)
-        f.write("\n")
-    for other, tree in [(name, template)] + list((extra or {}).items()):
-        with open(os.path.join(folder, "templates", other + ".json"), "w", encoding="utf-8") as f:
-            json.dump(tree, f, ensure_ascii=False, indent=1)
-            f.write("\n")
 
 
 # The six faces of a box by name: centre offset (in halves of the size), turn, and the two sizes the
@@ -127,7 +106,7 @@ def prism():
         "canvasResult": path("CanvasResult"), "scoreText": path("CanvasResult/Score"),
         "panelSuccess": path("CanvasResult/PanelSuccess"), "panelFail": path("CanvasResult/PanelFail"),
     }
-    write(root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
+    write_bundle(OUT, root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
         {"name": "Solids", "children": items},
         canvas("CanvasMain", [text("Title", 0, 650, "ปริซึม", 700, 100, 56)], active=False),
         canvas("CanvasQuestion", [text("Label", -120, 650, "ข้อที่", 240, 100, 48),
@@ -167,7 +146,7 @@ def bmi():
         "posTon": path("Table/Stems"), "posBi": path("Table/Leaves"),
     }
     row = {"name": "Row", "rect": rect(0, 0, 600, 80)}
-    write(root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
+    write_bundle(OUT, root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
         canvas("CanvasMain", [
             text("Title", 0, 650, "ดัชนีมวลกาย", 800, 100, 56),
             panel("Input", [
@@ -207,7 +186,7 @@ def random_numbers():
         {"type": "Image", "color": [0.8, 0.8, 0.8, 1]},
         {"type": "Slider", "minValue": 1, "maxValue": 100, "wholeNumbers": True, "value": 1,
          "onValueChanged": [{"target": root, "component": "Lesson2_4_Random", "operation": "SetLengthText"}]}]}
-    write(root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
+    write_bundle(OUT, root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
         canvas("CanvasMain", [
             text("Title", 0, 650, "สุ่มตัวเลข", 800, 100, 56),
             panel("Input", [
@@ -251,7 +230,7 @@ def dice():
     }
     counts = [text("Count (%d)" % k, 150, 400 - 110 * (k - 1), "0", 200, 90, 48) for k in range(1, 7)]
     labels = [text("Face (%d)" % k, -150, 400 - 110 * (k - 1), "หน้า %d" % k, 300, 90, 44) for k in range(1, 7)]
-    write(root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
+    write_bundle(OUT, root, {"name": root, "components": [{"type": "MultimediaManager"}, fields], "children": [
         # The board is ten times the die's own scale, so that the die's start 0.028 above the board's
         # origin stands 0.28 units above the floor and the die is half a unit wide.
         {"name": "Board", "transform": {"scale": [10, 10, 10]}, "children": [

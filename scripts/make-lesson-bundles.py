@@ -5,18 +5,12 @@ viewers, the timed shape sequence, the formula entry and the narrated stepper. T
 sounds and animation clips are made here too, small and always the same bytes, so that a rebuild
 packs the same bundles. Run scripts/make-sample-bundles.sh afterwards to pack them.
 """
-import json
 import math
-import os
-import struct
-import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M1", "AR_M1_2")
+import bundle_source
+from bundle_source import png, rect, tones, volume_folder
 
-
-def rect(x, y, w, h):
-    return {"anchoredPosition": [x, y], "sizeDelta": [w, h]}
+OUT = volume_folder("Math_M1", "AR_M1_2")
 
 
 def node(name, x=0, y=0, w=1080, h=1920, components=(), children=(), active=True):
@@ -46,15 +40,6 @@ def picture(name, x, y, w, h, texture, active=True):
 
 # ---- media ---------------------------------------------------------------------------------------
 
-def png(width, height, pixel):
-    """An 8-bit RGBA picture; pixel(x, y) gives its colour."""
-    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    chunk = lambda kind, data: (struct.pack(">I", len(data)) + kind + data +
-                                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def shape_png(sides, colour):
     """A filled regular polygon (a disc for 0 sides) on a clear 32 by 32 square."""
     def inside(x, y):
@@ -69,13 +54,9 @@ def shape_png(sides, colour):
     return png(32, 32, lambda x, y: colour + (255,) if inside(x, y) else (0, 0, 0, 0))
 
 
-def wav(frequency, seconds=0.2, rate=8000):
-    """A mono 16-bit tone that fades out."""
-    count = int(seconds * rate)
-    samples = b"".join(struct.pack("<h", int(9000 * (1 - i / count) * math.sin(2 * math.pi * frequency * i / rate)))
-                       for i in range(count))
-    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", len(samples)) + samples)
+def wav(frequency, seconds=0.2):
+    """A tone that fades out."""
+    return tones([(frequency, seconds)])
 
 
 def clip(name, length, wrap="once", events=()):
@@ -94,39 +75,15 @@ def controller(states, default, triggers=()):
                             for t, to in triggers]}
 
 
-class Bundle:
+class Bundle(bundle_source.Bundle):
+    """A lesson's bundle: one template, a canvas filling the screen."""
+
     def __init__(self, name):
-        self.name = name
-        self.folder = os.path.join(OUT, name)
-        self.assets = []
-
-    def path(self, p):
-        return self.name + "/" + p if p else self.name
-
-    def asset(self, relative, data):
-        target = os.path.join(self.folder, relative)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        mode = "wb" if isinstance(data, bytes) else "w"
-        with open(target, mode, **({} if mode == "wb" else {"encoding": "utf-8"})) as f:
-            if isinstance(data, bytes):
-                f.write(data)
-            else:
-                json.dump(data, f, ensure_ascii=False)
-                f.write("\n")
-        self.assets.append(relative)
-        return relative
+        super().__init__(OUT, name)
 
     def write(self, components, children):
-        template = {"name": self.name, "rect": rect(0, 0, 1080, 1920),
-                    "components": [{"type": "Canvas", "sortingOrder": 0}] + components, "children": children}
-        os.makedirs(os.path.join(self.folder, "templates"), exist_ok=True)
-        with open(os.path.join(self.folder, "bundle.json"), "w", encoding="utf-8") as f:
-            json.dump({"format": 1, "templates": {self.name: "templates/%s.json" % self.name},
-                       "assets": self.assets}, f, indent=2)
-            f.write("\n")
-        with open(os.path.join(self.folder, "templates", self.name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(template, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        super().write({"name": self.name, "rect": rect(0, 0, 1080, 1920),
+                       "components": [{"type": "Canvas", "sortingOrder": 0}] + components, "children": children})
 
 
 BLUE, ORANGE, GREEN, RED = (60, 110, 220), (240, 150, 40), (60, 170, 90), (210, 60, 60)

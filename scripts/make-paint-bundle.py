@@ -3,17 +3,11 @@
 the brush mark, line and thumbnail templates, the painting controls and the picture gallery with
 its scrolling list of thumbnails. Run scripts/make-sample-bundles.sh afterwards to pack it.
 """
-import json
-import os
+from bundle_source import rect, volume_folder, write_bundle
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 NAME = "M3_2_Paint"
-OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M3", "AR_M3_2", NAME)
+OUT = volume_folder("Math_M3", "AR_M3_2")
 SLOTS = 33
-
-
-def rect(x, y, w, h):
-    return {"anchoredPosition": [x, y], "sizeDelta": [w, h]}
 
 
 def text(name, value, w, h, size=36):
@@ -124,16 +118,5 @@ def thumb():
         {"type": "BoxCollider", "size": [160, 280, 1]}, {"type": "BtnArrayImg", "image": "Thumb"}]}
 
 
-def write(templates):
-    os.makedirs(os.path.join(OUT, "templates"), exist_ok=True)
-    with open(os.path.join(OUT, "bundle.json"), "w", encoding="utf-8") as f:
-        json.dump({"format": 1, "templates": {n: "templates/%s.json" % n for n in templates}}, f, indent=2)
-        f.write("\n")
-    for n, template in templates.items():
-        with open(os.path.join(OUT, "templates", n + ".json"), "w", encoding="utf-8") as f:
-            json.dump(template, f, ensure_ascii=False, indent=1)
-            f.write("\n")
-
-
 if __name__ == "__main__":
-    write({NAME: paint(), "Brush": brush(), "Line": line(), "Thumb": thumb()})
+    write_bundle(OUT, NAME, paint(), {"Brush": brush(), "Line": line(), "Thumb": thumb()})

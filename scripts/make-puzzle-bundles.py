@@ -7,20 +7,14 @@ sample/bundles/Math_M3/AR_M3_1/), written here from the same code under their ow
 cells, tiles and lines are regular, so they are generated rather than written by hand. Run
 scripts/make-sample-bundles.sh afterwards to pack them.
 """
-import json
-import os
+from bundle_source import rect, volume_folder, write_bundle
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "sample", "bundles", "Math_M2", "AR_M2_2")
-OUT_GRADE3 = os.path.join(HERE, "..", "sample", "bundles", "Math_M3", "AR_M3_1")
+OUT = volume_folder("Math_M2", "AR_M2_2")
+OUT_GRADE3 = volume_folder("Math_M3", "AR_M3_1")
 
 WHITE = [1, 1, 1, 1]
 RIGHT = [0.2, 0.8, 0.3, 1]
 WRONG = [0.9, 0.25, 0.2, 1]
-
-
-def rect(x, y, w, h):
-    return {"anchoredPosition": [x, y], "sizeDelta": [w, h]}
 
 
 INK = [0.1, 0.1, 0.2, 1]
@@ -54,17 +48,6 @@ def content_root(name, components, children):
             "children": children}
 
 
-def write(name, template, out=OUT):
-    folder = os.path.join(out, name)
-    os.makedirs(os.path.join(folder, "templates"), exist_ok=True)
-    with open(os.path.join(folder, "bundle.json"), "w", encoding="utf-8") as f:
-        json.dump({"format": 1, "templates": {name: "templates/%s.json" % name}}, f, indent=2)
-        f.write("\n")
-    with open(os.path.join(folder, "templates", name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(template, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
 def sticks(root="M2_2_Sticks", out=OUT):
     groups, paths = [], []
     for g in range(2):
@@ -80,10 +63,10 @@ def sticks(root="M2_2_Sticks", out=OUT):
         paths.append(gp)
     tray = [image("Stick%d" % (k + 1), -375 + 250 * k, 0, 200, 40, [0.6, 0.4, 0.2, 1], [{"type": "StickItem"}])
             for k in range(4)]
-    write(root, content_root(root, [{"type": "Lesson2_6", "stickGroups": paths}], [
+    write_bundle(out, root, content_root(root, [{"type": "Lesson2_6", "stickGroups": paths}], [
         text("Title", 0, 800, "วางไม้ลงในช่อง"),
         {"name": "Board", "rect": rect(0, 200, 1000, 800), "children": groups},
-        {"name": "Tray", "rect": rect(0, -500, 1000, 200), "children": tray}]), out)
+        {"name": "Tray", "rect": rect(0, -500, 1000, 200), "children": tray}]))
 
 
 def sudoku(root="M2_2_Sudoku", out=OUT):
@@ -117,7 +100,7 @@ def sudoku(root="M2_2_Sudoku", out=OUT):
     diag3 = [[(k, k) for k in range(3)], [(k, 2 - k) for k in range(3)]]
     rows2 = [[(r, c) for c in range(2)] for r in range(2)]
     cols2 = [[(r, c) for r in range(2)] for c in range(2)]
-    write(root, content_root(root, [{"type": "Lesson2_7_Sudoku", "canvasMain": root + "/Main", "canvasResult": root + "/Result",
+    write_bundle(out, root, content_root(root, [{"type": "Lesson2_7_Sudoku", "canvasMain": root + "/Main", "canvasResult": root + "/Result",
                                      "canvas3": root + "/Board3", "canvas4": root + "/Board4"}], [
         {"name": "Main", "rect": rect(0, 0, 1080, 1920), "children": [
             text("Title", 0, 600, "เลือกตาราง"),
@@ -125,7 +108,7 @@ def sudoku(root="M2_2_Sudoku", out=OUT):
             button("Choose4", 0, -100, root, "Lesson2_7_Sudoku", "SetSudoku4", "2 x 2")]},
         board("Board3", 3, list(range(1, 10)), 15, rows3 + cols3 + diag3),
         board("Board4", 2, [1, 4, 4, 1], 5, rows2 + cols2),
-        {"name": "Result", "active": False, "rect": rect(0, 600, 600, 200), "children": [text("Done", 0, 0, "ถูกต้อง")]}]), out)
+        {"name": "Result", "active": False, "rect": rect(0, 600, 600, 200), "children": [text("Done", 0, 0, "ถูกต้อง")]}]))
 
 
 def tile_check():
@@ -136,7 +119,7 @@ def tile_check():
     tiles = [image("Tile%d" % n, -440 + 220 * (n - 1), -300, 160, 160, [1, 1, 0.9, 1], [{"type": "SudokuItem", "n": n}],
                    [text("Number", 0, 0, str(n), 160, 160, 64, INK)]) for n in range(1, 6)]
     main = root + "/Main"
-    write(root, content_root(root, [{"type": "Lesson2_9", "canvasMain": main, "canvasResult": root + "/Result",
+    write_bundle(OUT, root, content_root(root, [{"type": "Lesson2_9", "canvasMain": main, "canvasResult": root + "/Result",
                                      "panelSuccess": root + "/Result/Success", "panelFailed": root + "/Result/Failed",
                                      "colorRight": RIGHT, "colorWrong": WRONG,
                                      "cells": [main + "/Cell%d" % (k + 1) for k in range(4)], "answer": answer,
@@ -179,7 +162,7 @@ def rectangle():
 
     tray = main + "/Tray"
     groups = [tray + "/Panel4_1/Stick", tray + "/Big", tray + "/Half1", tray + "/Half2"]
-    write(root, content_root(root, [{"type": "Lesson2_8", "canvasMain": main, "canvasInput": root + "/Input",
+    write_bundle(OUT, root, content_root(root, [{"type": "Lesson2_8", "canvasMain": main, "canvasInput": root + "/Input",
                                      "canvasResult": root + "/Result", "panelSuccess": root + "/Result/Success",
                                      "panelFailed": root + "/Result/Failed", "panel4_1": tray + "/Panel4_1",
                                      "isPotrait": True, "blockGroups": groups, "cell2Ds": rows}], [

@@ -6,8 +6,6 @@
 #include "platform/bundle/policy.hpp"
 #include "platform/physics/colliders.hpp"
 
-#include <string>
-
 namespace vantrel {
 
 namespace {
@@ -17,20 +15,12 @@ namespace {
 [[maybe_unused]] const bool deleteMemberRegistered = engine::RegisterStatic(
     "RotateFollow.delete_", [] { return engine::StaticText(RotateFollow::delete_); }, [] { RotateFollow::delete_ = false; });
 
-using needle_zones::kZones;
-using needle_zones::ZoneNumber;
-
-// A crossing of zone `n` of one ring: of the other ring only the paired opposite zone stays armed
-// (slot (13 - n) mod 12, so "plus1" pairs with "delete1" and "plus2" with "delete12"); of the ring
-// crossed, the zone just crossed is disarmed and the next one ahead armed, the others keep their
-// state.
-void Cross(int n, std::vector<engine::Ref<engine::GameObject>>& crossed,
-           std::vector<engine::Ref<engine::GameObject>>& opposite)
+// Of the ring crossed, the zone just crossed is disarmed and the next one ahead armed; the others
+// keep their state.
+void StepAhead(int n, needle_zones::Ring& crossed)
 {
-    for (int j = 0; j < kZones; ++j)
-        activity::Slot(opposite, j)->SetActive(j == (13 - n) % kZones);
     activity::Slot(crossed, n - 1)->SetActive(false);
-    activity::Slot(crossed, n % kZones)->SetActive(true);
+    activity::Slot(crossed, n % needle_zones::kZones)->SetActive(true);
 }
 
 } // namespace
@@ -58,23 +48,12 @@ void RotateFollow::resetNeedleLong()
     activity::DropResetRequest(ResetNeedleLong);
 }
 
-// Twelve passes that each disarm slot i of both rings and arm slot 0 again: a short ring stops the
-// handler at its first missing slot, with the passes before it done.
-void RotateFollow::resetTime()
-{
-    needle_zones::ArmFirstZones(plusCol, deleteCol);
-}
+void RotateFollow::resetTime() { needle_zones::ArmFirstZones(plusCol, deleteCol); }
 
 void RotateFollow::OnTriggerEnter(engine::Collider& other)
 {
-    const std::string& tag = other.gameObject().tag;
-    if (const int n = ZoneNumber(tag, "plus")) {
-        ScriptRotateneedleShort::plus = true;
-        Cross(n, plusCol, deleteCol);
-    } else if (const int d = ZoneNumber(tag, "delete")) {
-        ScriptRotateneedleShort::delete_ = true;
-        Cross(d, deleteCol, plusCol);
-    }
+    needle_zones::EnterZone(other.gameObject().tag, plusCol, deleteCol, ScriptRotateneedleShort::plus,
+                            ScriptRotateneedleShort::delete_, StepAhead);
 }
 
 void RotateFollow::Describe(engine::TypeBuilder<RotateFollow>& t)

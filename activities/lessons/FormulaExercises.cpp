@@ -10,8 +10,6 @@ namespace vantrel {
 
 using activity::Slot;
 
-
-
 namespace formula {
 
 bool Matches(const std::vector<engine::Ref<engine::FormulaField>>& fields, const std::vector<std::string>& answers)
@@ -54,6 +52,21 @@ void PaintGrandparent(const engine::Ref<engine::FormulaField>& field, const engi
 } // namespace
 
 } // namespace formula
+
+// ---- Both exercises ----------------------------------------------------------------------------
+
+void FormulaExercise::ShowVerdict(bool success)
+{
+    activity::ShowVerdict({panelSuccess, panelFail, activity::PanelOrder::ShownFirst}, success);
+    Result();
+}
+
+void FormulaExercise::Result()
+{
+    canvasConfirm->SetActive(false);
+    canvasResult->SetActive(true);
+    scoreText->text = score;
+}
 
 // ---- The five-field exercise -------------------------------------------------------------------
 
@@ -101,18 +114,7 @@ void Lesson5System::Enter()
     formula::PaintParent(textfieldFocus, formula::kPlain);
 }
 
-void Lesson5System::Confirm()
-{
-    activity::ShowVerdict({panelSuccess, panelFail, activity::PanelOrder::ShownFirst}, formula::Matches(mathFields, answerSet1));
-    Result();
-}
-
-void Lesson5System::Result()
-{
-    canvasConfirm->SetActive(false);
-    canvasResult->SetActive(true);
-    scoreText->text = score;
-}
+void Lesson5System::Confirm() { ShowVerdict(formula::Matches(mathFields, answerSet1)); }
 
 void Lesson5System::End()
 {
@@ -218,16 +220,7 @@ void Lesson10System::Enter()
 void Lesson10System::Confirm()
 {
     // Each set is taken whole: a mix of the two fails.
-    const bool success = formula::Matches(mathFields, answerSet1) || formula::Matches(mathFields, answerSet2);
-    activity::ShowVerdict({panelSuccess, panelFail, activity::PanelOrder::ShownFirst}, success);
-    Result();
-}
-
-void Lesson10System::Result()
-{
-    canvasConfirm->SetActive(false);
-    canvasResult->SetActive(true);
-    scoreText->text = score;
+    ShowVerdict(formula::Matches(mathFields, answerSet1) || formula::Matches(mathFields, answerSet2));
 }
 
 void Lesson10System::End()

@@ -18,19 +18,16 @@
 
 namespace vantrel {
 
-class Lesson5System : public engine::Component {
+// What both exercises hold: the formula fields and their keypad, the first answer set, the screens
+// of a try and of its verdict, and the field being written into; and what they do alike, a retry
+// and the result screen after a verdict.
+class FormulaExercise : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<Lesson5System>& t);
-
-    inline static engine::Ref<Lesson5System> instance;
-
-    engine::Ref<engine::AudioSource> _audio;
     std::vector<engine::Ref<engine::FormulaField>> mathFields;
     engine::Ref<engine::GameObject> keyboard;
     std::vector<std::string> answerSet1;
     engine::Ref<engine::GameObject> canvasMain;
     engine::Ref<engine::GameObject> canvasConfirm;
-    engine::Ref<engine::GameObject> canvasTextfield;
     engine::Ref<engine::GameObject> canvasResult;
     engine::Ref<engine::GameObject> panelSuccess;
     engine::Ref<engine::GameObject> panelFail;
@@ -38,16 +35,32 @@ public:
     std::string score;
     engine::Ref<engine::FormulaField> textfieldFocus;
 
+    void Retry() { Prepare(true); }
+    virtual void Prepare(bool isRetry) = 0;
+    void Result();
+
+protected:
+    // Shows the success or the fail panel, then the result screen.
+    void ShowVerdict(bool success);
+};
+
+class Lesson5System : public FormulaExercise {
+public:
+    static void Describe(engine::TypeBuilder<Lesson5System>& t);
+
+    inline static engine::Ref<Lesson5System> instance;
+
+    engine::Ref<engine::AudioSource> _audio;
+    engine::Ref<engine::GameObject> canvasTextfield;
+
     void SetTextfield(engine::FormulaField* field);
     void Key(const std::string& t);
     void ClearText();
     void Enter();
     void Confirm();
-    void Retry() { Prepare(true); }
     void End();
     void EndAnimation() { Prepare(false); }
-    void Prepare(bool isRetry);
-    void Result();
+    void Prepare(bool isRetry) override;
 
     void Awake() override { instance = this; }
     void Start() override;
@@ -56,24 +69,13 @@ public:
 };
 VANTREL_STATIC(Lesson5System, instance)
 
-class Lesson10System : public engine::Component {
+class Lesson10System : public FormulaExercise {
 public:
     static void Describe(engine::TypeBuilder<Lesson10System>& t);
 
     inline static engine::Ref<Lesson10System> instance;
 
-    std::vector<engine::Ref<engine::FormulaField>> mathFields;
-    engine::Ref<engine::GameObject> keyboard;
-    std::vector<std::string> answerSet1;
     std::vector<std::string> answerSet2;
-    engine::Ref<engine::GameObject> canvasMain;
-    engine::Ref<engine::GameObject> canvasConfirm;
-    engine::Ref<engine::GameObject> canvasResult;
-    engine::Ref<engine::GameObject> panelSuccess;
-    engine::Ref<engine::GameObject> panelFail;
-    engine::Ref<engine::Text> scoreText;
-    std::string score;
-    engine::Ref<engine::FormulaField> textfieldFocus;
 
     // The fields that always carry the same text.
     static constexpr size_t kLinked[] = {0, 5, 7};
@@ -84,10 +86,8 @@ public:
     void ClearText();
     void Enter();
     void Confirm();
-    void Retry() { Prepare(true); }
     void End();
-    void Prepare(bool isRetry);
-    void Result();
+    void Prepare(bool isRetry) override;
 
     void Awake() override { instance = this; }
     void OnEnable() override { Prepare(false); }

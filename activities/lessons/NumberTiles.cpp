@@ -9,21 +9,7 @@
 
 namespace vantrel {
 
-using engine::DragPiece;
-
-// ---- Cells and tiles ---------------------------------------------------------------------------
-
-void SudokuCell::OnPointerEnter(engine::PointerEventData&)
-{
-    if (SudokuItem* dragged = SudokuItem::instance.Get())
-        dragged->enterCell = &gameObject();
-}
-
-void SudokuCell::OnPointerExit(engine::PointerEventData&)
-{
-    if (SudokuItem* dragged = SudokuItem::instance.Get())
-        dragged->enterCell = nullptr;
-}
+// ---- Tiles -------------------------------------------------------------------------------------
 
 void SudokuItem::Reset()
 {
@@ -32,60 +18,20 @@ void SudokuItem::Reset()
     cell = nullptr;
 }
 
-void SudokuItem::OnBeginDrag(engine::PointerEventData&)
+void SudokuItem::TradePlaces(SudokuItem& other)
 {
-    instance = this;
-    piece.Begin(transform(), DragPiece::Restack::InPlace);
-    dragItem = &gameObject();
-}
-
-void SudokuItem::OnDrag(engine::PointerEventData& data) { DragPiece::Follow(transform(), data); }
-
-void SudokuItem::OnEndDrag(engine::PointerEventData&)
-{
-    // A target that is neither a tile nor a cell (or is this tile) counts as nothing.
-    engine::GameObject* target = enterCell.Get();
-    SudokuItem* other = target ? target->GetComponent<SudokuItem>() : nullptr;
-    SudokuCell* targetCell = target && !other ? target->GetComponent<SudokuCell>() : nullptr;
-    if (other && other != this)
-        DropOnTile(*other);
-    else if (targetCell)
-        DropOnCell(*targetCell);
-    else
-        piece.GoBack(transform(), DragPiece::Pose::Position);
-    dragItem = nullptr;
-    enterCell = nullptr;
-    piece.End(transform());
-    if (SudokuSystem* board = SudokuSystem::instance.Get())
-        board->CheckAnswer();
-}
-
-void SudokuItem::DropOnTile(SudokuItem& other)
-{
-    activity::SwapCells(*this, other);
     transform().SetPosition(other.transform().position());
     other.transform().SetPosition(piece.originPos);
 }
 
-void SudokuItem::DropOnCell(SudokuCell& target)
-{
-    if (SudokuCell* old = cell.Get())
-        old->item = nullptr;
-    transform().SetPosition(target.transform().position());
-    cell = &target;
-    target.item = this;
-}
+void SudokuItem::MoveInto(SudokuCell& target) { transform().SetPosition(target.transform().position()); }
 
-void SudokuItem::OnPointerEnter(engine::PointerEventData&)
-{
-    if (SudokuItem* dragged = instance.Get())
-        dragged->enterCell = &gameObject();
-}
+void SudokuItem::GoBack() { piece.GoBack(transform(), engine::DragPiece::Pose::Position); }
 
-void SudokuItem::OnPointerExit(engine::PointerEventData&)
+void SudokuItem::Dropped()
 {
-    if (SudokuItem* dragged = instance.Get())
-        dragged->enterCell = nullptr;
+    if (SudokuSystem* board = SudokuSystem::instance.Get())
+        board->CheckAnswer();
 }
 
 // ---- Sum squares -------------------------------------------------------------------------------

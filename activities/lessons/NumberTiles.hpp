@@ -8,14 +8,13 @@
 // The number-tile check (`Lesson2_9`): a check button colours each placed tile right or wrong against
 // the number expected in its cell and, when every cell is filled, shows a success or a failure panel.
 //
-// Tiles follow the sticks' drag (StickPuzzle.hpp) with these differences: they never change parent,
-// record no rotation, and after a drop the board shown last re-sums its lines.
+// Tiles are dragged and dropped as board pieces (activities/BoardPiece.hpp): unlike the sticks they
+// never change parent nor turn, and after a drop the board shown last re-sums its lines.
 #pragma once
 
+#include "activities/BoardPiece.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/statics.hpp"
-#include "platform/ui/drag_piece.hpp"
-#include "platform/ui/pointer.hpp"
 #include "platform/ui/ui.hpp"
 
 #include <vector>
@@ -24,45 +23,28 @@ namespace vantrel {
 
 class SudokuItem;
 
-class SudokuCell : public engine::Component, public engine::PointerEnterHandler, public engine::PointerExitHandler {
+class SudokuCell : public activity::BoardCell<SudokuItem> {
 public:
     static void Describe(engine::TypeBuilder<SudokuCell>& t);
-    engine::Ref<SudokuItem> item;
-
-    void OnPointerEnter(engine::PointerEventData&) override;
-    void OnPointerExit(engine::PointerEventData&) override;
 };
 
-class SudokuItem : public engine::Component,
-                   public engine::BeginDragHandler,
-                   public engine::DragHandler,
-                   public engine::EndDragHandler,
-                   public engine::PointerEnterHandler,
-                   public engine::PointerExitHandler {
+class SudokuItem : public activity::BoardPiece<SudokuItem, SudokuCell> {
 public:
     static void Describe(engine::TypeBuilder<SudokuItem>& t);
     // The tile whose drag began last; kept after the drag ends.
     inline static engine::Ref<SudokuItem> instance;
 
-    engine::Ref<engine::GameObject> dragItem;
-    engine::Ref<engine::GameObject> enterCell;
     engine::Vec3 firstPos;
-    engine::Ref<SudokuCell> cell;
     int n = 0;
-    engine::DragPiece piece;
 
     void SetFirstStep() { firstPos = transform().localPosition(); }
     void Reset();
 
-    void OnBeginDrag(engine::PointerEventData& data) override;
-    void OnDrag(engine::PointerEventData& data) override;
-    void OnEndDrag(engine::PointerEventData& data) override;
-    void OnPointerEnter(engine::PointerEventData&) override;
-    void OnPointerExit(engine::PointerEventData&) override;
-
 private:
-    void DropOnTile(SudokuItem& other);
-    void DropOnCell(SudokuCell& target);
+    void TradePlaces(SudokuItem& other) override;
+    void MoveInto(SudokuCell& target) override;
+    void GoBack() override;
+    void Dropped() override;
 };
 VANTREL_STATIC(SudokuItem, instance)
 

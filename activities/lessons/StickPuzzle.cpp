@@ -1,25 +1,9 @@
 #include "activities/lessons/StickPuzzle.hpp"
 #include "platform/bundle/policy.hpp"
 
-#include "activities/ActivityBase.hpp"
-
 namespace vantrel {
 
-using engine::DragPiece;
-
-// ---- Cells and groups --------------------------------------------------------------------------
-
-void StickCell::OnPointerEnter(engine::PointerEventData&)
-{
-    if (StickItem* dragged = StickItem::instance.Get())
-        dragged->enterCell = &gameObject();
-}
-
-void StickCell::OnPointerExit(engine::PointerEventData&)
-{
-    if (StickItem* dragged = StickItem::instance.Get())
-        dragged->enterCell = nullptr;
-}
+// ---- Groups -------------------------------------------------------------------------------------
 
 void StickGroup::ClickAnim() { anim->SetTrigger("Action"); }
 
@@ -48,41 +32,8 @@ void Lesson2_6::CheckComplete()
 
 void StickItem::Awake() { originParent = transform().parent(); }
 
-void StickItem::OnBeginDrag(engine::PointerEventData&)
+void StickItem::TradePlaces(StickItem& other)
 {
-    instance = this;
-    piece.Begin(transform(), DragPiece::Restack::UnderTray, originParent.Get());
-    dragItem = &gameObject();
-}
-
-void StickItem::OnDrag(engine::PointerEventData& data) { DragPiece::Follow(transform(), data); }
-
-void StickItem::OnEndDrag(engine::PointerEventData&)
-{
-    // A target that is neither a stick nor a cell (or is this stick) counts as nothing: the stick goes
-    // back rather than staying where the finger let it go.
-    engine::GameObject* target = enterCell.Get();
-    StickItem* other = target ? target->GetComponent<StickItem>() : nullptr;
-    StickCell* targetCell = target && !other ? target->GetComponent<StickCell>() : nullptr;
-    if (other && other != this)
-        DropOnStick(*other);
-    else if (targetCell)
-        DropOnCell(*targetCell);
-    else {
-        // It keeps its cell: a stick taken out of a cell and let go over nothing lies there again.
-        piece.GoBack(transform(), DragPiece::Pose::PositionAndRotation);
-        transform().SetParent(originParent.Get(), true);
-    }
-    dragItem = nullptr;
-    enterCell = nullptr;
-    piece.End(transform());
-    if (Lesson2_6* root = Lesson2_6::instance.Get())
-        root->CheckComplete();
-}
-
-void StickItem::DropOnStick(StickItem& other)
-{
-    activity::SwapCells(*this, other);
     StickCell* theirs = cell.Get();
     engine::Transform& there = other.transform();
     engine::Vec3 position = there.position();
@@ -96,28 +47,24 @@ void StickItem::DropOnStick(StickItem& other)
     there.SetRotation(piece.originRot);
 }
 
-void StickItem::DropOnCell(StickCell& target)
+void StickItem::MoveInto(StickCell& target)
 {
-    // The cell's record is overwritten even when it held another stick, which keeps its own link.
-    if (StickCell* old = cell.Get())
-        old->item = nullptr;
     transform().SetParent(&target.transform(), true);
     transform().SetPosition(target.transform().position());
     transform().SetRotation(target.transform().rotation());
-    cell = &target;
-    target.item = this;
 }
 
-void StickItem::OnPointerEnter(engine::PointerEventData&)
+void StickItem::GoBack()
 {
-    if (StickItem* dragged = instance.Get())
-        dragged->enterCell = &gameObject();
+    // It keeps its cell: a stick taken out of a cell and let go over nothing lies there again.
+    piece.GoBack(transform(), engine::DragPiece::Pose::PositionAndRotation);
+    transform().SetParent(originParent.Get(), true);
 }
 
-void StickItem::OnPointerExit(engine::PointerEventData&)
+void StickItem::Dropped()
 {
-    if (StickItem* dragged = instance.Get())
-        dragged->enterCell = nullptr;
+    if (Lesson2_6* root = Lesson2_6::instance.Get())
+        root->CheckComplete();
 }
 
 // ---- Registration ------------------------------------------------------------------------------

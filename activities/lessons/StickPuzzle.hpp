@@ -5,14 +5,14 @@
 // A stick dropped on a cell goes into it (a cell that held another stick just records the new one);
 // dropped on another stick, the two exchange places, cells and all; dropped on nothing, it goes back
 // to the pose it had when the drag began and keeps its cell. The drop target is the cell or stick the
-// pointer entered last while the stick was dragged. Nothing resets the puzzle.
+// pointer entered last while the stick was dragged (the board pieces' drop, activities/BoardPiece.hpp).
+// Nothing resets the puzzle.
 #pragma once
 
+#include "activities/BoardPiece.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/statics.hpp"
-#include "platform/ui/drag_piece.hpp"
-#include "platform/ui/pointer.hpp"
 
 #include <vector>
 
@@ -20,13 +20,9 @@ namespace vantrel {
 
 class StickItem;
 
-class StickCell : public engine::Component, public engine::PointerEnterHandler, public engine::PointerExitHandler {
+class StickCell : public activity::BoardCell<StickItem> {
 public:
     static void Describe(engine::TypeBuilder<StickCell>& t);
-    engine::Ref<StickItem> item;
-
-    void OnPointerEnter(engine::PointerEventData&) override;
-    void OnPointerExit(engine::PointerEventData&) override;
 };
 
 class StickGroup : public engine::Component {
@@ -52,34 +48,22 @@ public:
 };
 VANTREL_STATIC(Lesson2_6, instance)
 
-class StickItem : public engine::Component,
-                  public engine::BeginDragHandler,
-                  public engine::DragHandler,
-                  public engine::EndDragHandler,
-                  public engine::PointerEnterHandler,
-                  public engine::PointerExitHandler {
+class StickItem : public activity::BoardPiece<StickItem, StickCell> {
 public:
     static void Describe(engine::TypeBuilder<StickItem>& t);
     // The stick whose drag began last; kept after the drag ends.
     inline static engine::Ref<StickItem> instance;
 
-    engine::Ref<engine::GameObject> dragItem;
-    engine::Ref<engine::GameObject> enterCell;
     engine::Ref<engine::Transform> originParent;
-    engine::Ref<StickCell> cell;
-    // The pose and parent when the current drag began.
-    engine::DragPiece piece;
 
     void Awake() override;
-    void OnBeginDrag(engine::PointerEventData& data) override;
-    void OnDrag(engine::PointerEventData& data) override;
-    void OnEndDrag(engine::PointerEventData& data) override;
-    void OnPointerEnter(engine::PointerEventData&) override;
-    void OnPointerExit(engine::PointerEventData&) override;
 
 private:
-    void DropOnStick(StickItem& other);
-    void DropOnCell(StickCell& target);
+    engine::Transform* Tray() override { return originParent.Get(); }
+    void TradePlaces(StickItem& other) override;
+    void MoveInto(StickCell& target) override;
+    void GoBack() override;
+    void Dropped() override;
 };
 VANTREL_STATIC(StickItem, instance)
 

@@ -55,31 +55,21 @@ public:
 
     bool number_integer(Json::number_integer_t value)
     {
-        JsonValue v;
-        v.kind = Kind::Integer;
+        JsonValue v = Number(Kind::Integer, double(value), std::to_string(value));
         v.integer = value;
-        v.number = double(value);
-        v.text = std::to_string(value);
         return Add(std::move(v));
     }
 
     bool number_unsigned(Json::number_unsigned_t value)
     {
-        JsonValue v;
-        v.kind = Kind::Unsigned;
+        JsonValue v = Number(Kind::Unsigned, double(value), std::to_string(value));
         v.whole = value;
-        v.number = double(value);
-        v.text = std::to_string(value);
         return Add(std::move(v));
     }
 
     bool number_float(Json::number_float_t value, const Json::string_t& written)
     {
-        JsonValue v;
-        v.kind = Kind::Float;
-        v.number = value;
-        v.text = written;
-        return Add(std::move(v));
+        return Add(Number(Kind::Float, value, written));
     }
 
     bool string(Json::string_t& value)
@@ -116,6 +106,16 @@ public:
     const std::string& message() const { return message_; }
 
 private:
+    // A number of any kind keeps the text it was written as, beside its value as a double.
+    static JsonValue Number(Kind kind, double number, std::string text)
+    {
+        JsonValue v;
+        v.kind = kind;
+        v.number = number;
+        v.text = std::move(text);
+        return v;
+    }
+
     bool Open(Kind kind)
     {
         if (open_.size() >= kJsonMaxDepth) {
@@ -165,8 +165,9 @@ private:
     std::string message_;
 };
 
-template <typename Integer>
-bool ParseWhole(std::string_view text, Integer& out)
+// Reads the whole text (spaces around it and one leading '+' aside) as a number of type T.
+template <typename T>
+bool ParseWhole(std::string_view text, T& out)
 {
     text = Trim(text);
     if (!text.empty() && text.front() == '+')
@@ -177,16 +178,7 @@ bool ParseWhole(std::string_view text, Integer& out)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseNumber(std::string_view text, double& out)
-{
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
+bool ParseNumber(std::string_view text, double& out) { return ParseWhole(text, out) && std::isfinite(out); }
 
 // The value of a whole number that fits an int, if it is one.
 std::optional<int> WholeInt(const JsonValue& value)

@@ -1,13 +1,11 @@
 #include "platform/physics/physics2d.hpp"
 
-#include "platform/core/dispatch.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/bullet_state.hpp"
 
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace engine {
@@ -110,6 +108,10 @@ bool Sync(Collider2D& box)
     return true;
 }
 
+constexpr ContactHooks<Collider2D> kHooks{&Component::OnTriggerEnter2D, &Component::OnTriggerStay2D,
+                                         &Component::OnTriggerExit2D, "OnTriggerEnter2D", "OnTriggerStay2D",
+                                         "OnTriggerExit2D"};
+
 } // namespace
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& t)
@@ -158,7 +160,7 @@ struct PhysicsWorld2D::Bullet {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
 
-PhysicsWorld2D::PhysicsWorld2D() : bullet_(std::make_unique<Bullet>()) {}
+PhysicsWorld2D::PhysicsWorld2D() : bullet_(std::make_unique<Bullet>()), book_(kHooks) {}
 
 PhysicsWorld2D::~PhysicsWorld2D()
 {
@@ -187,24 +189,7 @@ void PhysicsWorld2D::Leave(Collider2D& box)
     bullet_->world.removeCollisionObject(&state.object);
     state.inWorld = false;
     std::erase(colliders_, &box);
-    auto touches = [&](const Contact& c) { return c.first == &box || c.second == &box; };
-    for (const Contact& contact : current_)
-        if (touches(contact))
-            pendingExits_.push_back({Kind::Exit, contact.first, contact.second});
-    std::erase_if(current_, touches);
-}
-
-void PhysicsWorld2D::Destroying(Collider2D& box)
-{
-    std::vector<Report> owed;
-    std::erase_if(pendingExits_, [&](const Report& exit) {
-        bool mine = exit.first.Get() == &box || exit.second.Get() == &box;
-        if (mine)
-            owed.push_back(exit);
-        return mine;
-    });
-    for (const Report& exit : owed)
-        Deliver(exit);
+    book_.Left(box);
 }
 
 void PhysicsWorld2D::SyncTransforms()
@@ -219,118 +204,29 @@ btCollisionWorld& PhysicsWorld2D::bullet() { return bullet_->world; }
 void PhysicsWorld2D::Collect()
 {
     bullet_->world.performDiscreteCollisionDetection();
-    next_.clear();
+    book_.StartStep();
     btDispatcher& dispatcher = *bullet_->world.getDispatcher();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         // A pair that stopped qualifying (a trigger made solid) keeps its old manifold: skip it.
         if (!MayTouch2D(*manifold.getBody0(), *manifold.getBody1()) || !Overlapping(manifold))
             continue;
-        Collider2D* first = &BoxOf(manifold.getBody0());
-        Collider2D* second = &BoxOf(manifold.getBody1());
-        if (second->instanceId() < first->instanceId())
-            std::swap(first, second);
-        next_.push_back({first, second, first->instanceId(), second->instanceId()});
+        book_.Found(BoxOf(manifold.getBody0()), BoxOf(manifold.getBody1()));
     }
-    std::sort(next_.begin(), next_.end());
-    next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
 }
 
 void PhysicsWorld2D::Step(float)
 {
-    if (colliders_.empty() && current_.empty() && pendingExits_.empty())
+    if (colliders_.empty() && book_.idle())
         return;
     SyncTransforms();
     Collect();
-
-    std::vector<Report> reports = std::move(pendingExits_);
-    pendingExits_.clear();
-    std::vector<Report> entered;
-    auto was = current_.begin(), is = next_.begin();
-    while (was != current_.end() || is != next_.end()) {
-        if (is == next_.end() || (was != current_.end() && *was < *is)) {
-            reports.push_back({Kind::Exit, was->first, was->second});
-            ++was;
-        } else if (was == current_.end() || *is < *was) {
-            entered.push_back({Kind::Enter, is->first, is->second});
-            ++is;
-        } else {
-            ++was, ++is;
-        }
-    }
-    // Exits in creation order: those owed by boxes that left, and those of pairs that parted.
-    std::stable_sort(reports.begin(), reports.end(), [](const Report& x, const Report& y) {
-        auto key = [](const Report& r) {
-            Collider2D* a = r.first.Get();
-            Collider2D* b = r.second.Get();
-            return std::pair{a ? a->instanceId() : 0, b ? b->instanceId() : 0};
-        };
-        return key(x) < key(y);
-    });
-    current_.swap(next_);
-    reports.insert(reports.end(), entered.begin(), entered.end());
-    for (const Contact& contact : current_)
-        reports.push_back({Kind::Stay, contact.first, contact.second});
-    // Hooks may start or end contacts (they queue exits for the next step); the list is this step's.
-    for (const Report& report : reports)
-        Deliver(report);
+    book_.FinishStep();
 }
 
-void PhysicsWorld2D::Deliver(const Report& report)
-{
-    Collider2D* first = report.first.Get();
-    Collider2D* second = report.second.Get();
-    if (!first || !second)
-        return;
-    Deliver(report.kind, *first, *second);
-    if ((first = report.first.Get()) && (second = report.second.Get()))
-        Deliver(report.kind, *second, *first);
-}
+void PhysicsWorld2D::Destroying(Collider2D& box) { book_.Destroying(box); }
 
-void PhysicsWorld2D::Deliver(Kind kind, Collider2D& self, Collider2D& other)
-{
-    GameObject& object = self.gameObject();
-    if (!object.activeInHierarchy() || object.destroyPending())
-        return;
-    // A hook may add or destroy components: call the ones there now that are still alive. A step
-    // makes a few hundred of these calls, so the usual handful of components is kept on the stack.
-    constexpr size_t kInline = 8;
-    std::array<Ref<Component>, kInline> held;
-    std::vector<Ref<Component>> more;
-    size_t count = 0;
-    for (const auto& c : object.components()) {
-        if (count < kInline)
-            held[count] = Ref<Component>(c.get());
-        else
-            more.emplace_back(c.get());
-        ++count;
-    }
-    Ref<Collider2D> otherRef(&other);
-    for (size_t k = 0; k < count; ++k) {
-        const Ref<Component>& ref = k < kInline ? held[k] : more[k - kInline];
-        Component* c = ref.Get();
-        if (!c || c->destroyPending() || !otherRef || !object.activeInHierarchy())
-            continue;
-        switch (kind) {
-        case Kind::Enter:
-            Guarded({.component = c, .hook = "OnTriggerEnter2D"}, [c, &other] { c->OnTriggerEnter2D(other); });
-            break;
-        case Kind::Stay:
-            Guarded({.component = c, .hook = "OnTriggerStay2D"}, [c, &other] { c->OnTriggerStay2D(other); });
-            break;
-        case Kind::Exit:
-            Guarded({.component = c, .hook = "OnTriggerExit2D"}, [c, &other] { c->OnTriggerExit2D(other); });
-            break;
-        }
-    }
-}
-
-bool PhysicsWorld2D::Touching(const Collider2D& a, const Collider2D& b) const
-{
-    return std::any_of(current_.begin(), current_.end(), [&](const Contact& c) {
-        return (c.first == &a && c.second == &b) || (c.first == &b && c.second == &a);
-    });
-}
+bool PhysicsWorld2D::Touching(const Collider2D& a, const Collider2D& b) const { return book_.Touching(a, b); }
 
 VANTREL_COMPONENT(Collider2D)
 VANTREL_COMPONENT(BoxCollider2D)

@@ -8,9 +8,10 @@
 //
 // The 2D world is a contacts pass of the physics world, added after the 3D triggers, so each fixed
 // step reports the 3D contacts first and then the 2D ones. Its contacts follow the 3D rules
-// (triggers.hpp): two boxes that take part (enabled, on active objects), on different objects, at
-// least one of them a trigger, whose insides overlap; boxes that only share an edge (to a hundredth of a pixel, the rounding
-// of a turn) do not touch.
+// (triggers.hpp) and are kept by the same book (contact_book.hpp): two boxes that take part
+// (enabled, on active objects), on different objects, at least one of them a trigger, whose insides
+// overlap; boxes that only share an edge (to a hundredth of a pixel, the rounding of a turn) do not
+// touch.
 // Each step reports exits (pairs that stopped overlapping, or one of whose boxes stopped taking part),
 // then enters, then stays (every overlapping pair, a newly entered one too), each group in creation
 // order, through `OnTriggerEnter2D`, `OnTriggerStay2D` and `OnTriggerExit2D` on every component of
@@ -20,9 +21,9 @@
 
 #include "platform/core/object.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/physics/contact_book.hpp"
 #include "platform/physics/physics.hpp"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,7 +84,7 @@ public:
     void SyncTransforms();
     // Whether the two boxes overlap as of the last step.
     bool Touching(const Collider2D& a, const Collider2D& b) const;
-    size_t touchingPairs() const { return current_.size(); }
+    size_t touchingPairs() const { return book_.touchingPairs(); }
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
     // Called by the boxes.
@@ -92,32 +93,12 @@ public:
     void Destroying(Collider2D& collider);
 
 private:
-    enum class Kind { Enter, Stay, Exit };
-    struct Contact {
-        Collider2D* first; // the older box
-        Collider2D* second;
-        uint64_t firstId, secondId;
-        bool operator<(const Contact& o) const
-        {
-            return firstId != o.firstId ? firstId < o.firstId : secondId < o.secondId;
-        }
-        bool operator==(const Contact& o) const { return firstId == o.firstId && secondId == o.secondId; }
-    };
-    struct Report {
-        Kind kind;
-        Ref<Collider2D> first, second;
-    };
-
     void Collect();
-    static void Deliver(const Report& report);
-    static void Deliver(Kind kind, Collider2D& self, Collider2D& other);
 
     struct Bullet;
     std::unique_ptr<Bullet> bullet_;
     std::vector<Collider2D*> colliders_;
-    std::vector<Contact> current_;
-    std::vector<Contact> next_;
-    std::vector<Report> pendingExits_;
+    ContactBook<Collider2D> book_;
 };
 
 } // namespace engine

@@ -6,32 +6,30 @@
 // that cross them are plain colliders. Two solid colliders never report a trigger contact.
 //
 // Each fixed step the pass syncs the transforms, runs Bullet's collision detection and compares the
-// touching pairs with those of the step before. It then reports, in this order: exits (pairs that no
-// longer touch, and pairs one of whose colliders stopped taking part since the last step), enters
-// (pairs that touch for the first time), and stays (every pair that touches, an entered one too).
-// Within each group the pairs run in creation order: by the older collider of the pair, then by the
-// other. Each report reaches every component of both objects (disabled components too) through
-// `OnTriggerEnter`, `OnTriggerStay` and `OnTriggerExit`, with the other collider; an object that is
-// no longer active, or is being destroyed, hears nothing. The reports of a step are worked out before
-// the first hook runs, so that a hook that hides a zone does not take the other reports of the step
-// away; the hidden zone's exit comes at the next step, and a zone shown again while it overlaps
-// enters at the next step.
+// touching pairs with those of the step before (contact_book.hpp). It then reports, in this order:
+// exits (pairs that no longer touch, and pairs one of whose colliders stopped taking part since the
+// last step), enters (pairs that touch for the first time), and stays (every pair that touches, an
+// entered one too). Within each group the pairs run in creation order: by the older collider of the
+// pair, then by the other. Each report reaches every component of both objects (disabled components
+// too) through `OnTriggerEnter`, `OnTriggerStay` and `OnTriggerExit`, with the other collider; an
+// object that is no longer active, or is being destroyed, hears nothing. The reports of a step are
+// worked out before the first hook runs, so that a hook that hides a zone does not take the other
+// reports of the step away; the hidden zone's exit comes at the next step, and a zone shown again
+// while it overlaps enters at the next step.
 //
 // A collider that is destroyed cannot be named at the next step, so the exits it owes are reported
 // as it goes, in the destroy phase, to the objects on the other side.
 #pragma once
 
 #include "platform/core/object.hpp"
+#include "platform/physics/contact_book.hpp"
 #include "platform/physics/physics.hpp"
-
-#include <cstdint>
-#include <vector>
 
 namespace engine {
 
 class TriggerContacts : public PhysicsPass {
 public:
-    explicit TriggerContacts(PhysicsWorld& world) : world_(world) {}
+    explicit TriggerContacts(PhysicsWorld& world);
 
     void Step(float seconds) override;
 
@@ -42,39 +40,14 @@ public:
     // Whether the two colliders touch as of the last step.
     bool Touching(const Collider& a, const Collider& b) const;
     // How many pairs touch as of the last step.
-    size_t touchingPairs() const { return current_.size(); }
+    size_t touchingPairs() const { return book_.touchingPairs(); }
 
 private:
-    enum class Kind { Enter, Stay, Exit };
-    struct Contact {
-        Collider* first; // the older collider
-        Collider* second;
-        uint64_t firstId, secondId;
-        bool operator<(const Contact& o) const
-        {
-            return firstId != o.firstId ? firstId < o.firstId : secondId < o.secondId;
-        }
-        bool operator==(const Contact& o) const { return firstId == o.firstId && secondId == o.secondId; }
-    };
-    struct Report {
-        Kind kind;
-        Ref<Collider> first, second;
-    };
-    struct Exit {
-        Contact pair;
-        Ref<Collider> first, second;
-    };
-
     bool AnyTrigger() const;
     void Collect();
-    static void Deliver(Kind kind, Collider& self, Collider& other);
-    static void Deliver(const Report& report);
 
     PhysicsWorld& world_;
-    std::vector<Contact> current_;
-    std::vector<Contact> next_;
-    std::vector<Exit> pendingExits_;
-    std::vector<Report> reports_;
+    ContactBook<Collider> book_;
 };
 
 } // namespace engine

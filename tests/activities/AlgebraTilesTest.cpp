@@ -16,11 +16,6 @@ using engine::Vec3;
 
 namespace {
 
-Node Rect(const std::string& name, Vec2 at, Vec2 size)
-{
-    return Object(name).Set("rect", {{"anchoredPosition", {at.x, at.y}}, {"sizeDelta", {size.x, size.y}}});
-}
-
 // A tile of unit squares: `squares` gives each square's offset in cells from the tile's first square
 // (x right, y down), `size` the squares' side in pixels.
 struct TileSpec {
@@ -101,7 +96,6 @@ const TileSpec kUnit2{"Unit2", {{0, 0}}, 1, 1};
 const Color kGreen{0, 1, 0, 1};
 const Color kRed{1, 0, 0, 1};
 const Color kWhite{1, 1, 1, 1};
-bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 class AlgebraTilesTest : public ActivityTest {
 protected:
@@ -114,7 +108,6 @@ protected:
         return *engine::GameObject::Find(name)->GetComponent<vantrel::BlockGroup>();
     }
     vantrel::BlockCell& Cell(int r, int c) { return *On<vantrel::BlockCell>(CellPath(r, c)); }
-    Vec2 Pixel(const engine::Transform& t) const { return {t.position().x, t.position().y}; }
     Vec2 CellPixel(int r, int c) { return Pixel(Cell(r, c).transform()); }
     // The tile's first square goes to the cell's centre (or `offset` beside it).
     void DropOn(const std::string& tile, int r, int c, Vec2 offset = {})
@@ -198,14 +191,14 @@ TEST_F(AlgebraTilesTest, cells_light_green_when_free_and_red_when_taken_while_a_
         Frames(1);
     }
     Frames(2);
-    EXPECT_TRUE(Same(Colour(0, 0), kRed));
-    EXPECT_TRUE(Same(Colour(0, 1), kGreen));
-    EXPECT_TRUE(Same(Colour(0, 2), kWhite));
+    EXPECT_TRUE(Colour(0, 0) == kRed);
+    EXPECT_TRUE(Colour(0, 1) == kGreen);
+    EXPECT_TRUE(Colour(0, 2) == kWhite);
     // One cell on: (0, 1) and (0, 2), both free; (0, 0) is left.
     input.QueueMouseMove(CellPixel(0, 1));
     Frames(3);
-    EXPECT_TRUE(Same(Colour(0, 1), kGreen));
-    EXPECT_TRUE(Same(Colour(0, 2), kGreen));
+    EXPECT_TRUE(Colour(0, 1) == kGreen);
+    EXPECT_TRUE(Colour(0, 2) == kGreen);
     input.QueueMouse(0, false, CellPixel(0, 1));
     Frames(1);
     EXPECT_EQ(Cell(0, 2).item.Get(), Tile("DominoA").blocks[1].Get());
@@ -262,7 +255,7 @@ TEST_F(AlgebraTilesTest, the_stick_counts_by_its_turn_when_placed_and_the_turn_s
     EXPECT_FALSE(Shown("Rect/Result"));
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(Cell(0, c).item.Get(), nullptr);
-        EXPECT_TRUE(Same(Colour(0, c), kWhite));
+        EXPECT_TRUE(Colour(0, c) == kWhite);
     }
     EXPECT_EQ(Tile("Stick").blocks[3]->transform().parent(), &Tile("Stick").transform());
     EXPECT_FALSE(root.isPotrait) << "the turn survives the reset";

@@ -3,15 +3,15 @@
 // the nine-field exercise's linked fields 0, 5 and 7 and its second answer set.
 #include "activities/lessons/FormulaExercises.hpp"
 
-#include "LessonScene.hpp"
+#include "../support/ActivityFixture.hpp"
 
 #include "activities/lessons/ScriptCheckAnswe3D.hpp"
 #include "activities/lessons/ScriptTheAnswers.hpp"
 #include "ar/SystemLock.hpp"
 #include "platform/render/renderer.hpp"
 
-using lesson_test::Json;
-using lesson_test::Obj;
+using testing_support::scene::Json;
+using testing_support::scene::Obj;
 using vantrel::Lesson10System;
 using vantrel::Lesson5System;
 
@@ -86,7 +86,7 @@ Json Lesson10Scene(Json set1, Json set2)
 const std::vector<std::string> kSet1 = {"a", "b", "c", "d", "e", "a", "f", "a", "g"};
 const std::vector<std::string> kSet2 = {"x", "b", "y", "d", "z", "x", "w", "x", "v"};
 
-class FormulaTest : public lesson_test::LessonTest {
+class FormulaTest : public testing_support::ActivityTest {
 protected:
     engine::FormulaField& Field5(int i) { return Get<engine::FormulaField>("Lesson5/Fields/Box" + std::to_string(i) + "/Field"); }
     engine::FormulaField& Field10(int i)

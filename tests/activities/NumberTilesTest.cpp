@@ -15,11 +15,6 @@ using engine::Vec3;
 
 namespace {
 
-Node Rect(const std::string& name, Vec2 at, Vec2 size)
-{
-    return Object(name).Set("rect", {{"anchoredPosition", {at.x, at.y}}, {"sizeDelta", {size.x, size.y}}});
-}
-
 Node Tile(const std::string& name, Vec2 at, int n)
 {
     return Rect(name, at, {100, 100}).With(Component("Image")).With(Component("SudokuItem").Set("n", n));
@@ -33,7 +28,6 @@ Node Cell(const std::string& name, Vec2 at)
 const Color kRight{0, 1, 0, 1};
 const Color kWrong{1, 0, 0, 1};
 
-bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // A chooser with one board of three cells A, B, C in a row and two lines, A + B and B + C, each to
 // reach 3; the tiles are 1, 2 and 1 (A = 1, B = 2, C = 1 solves it). The other board is left empty.
@@ -81,12 +75,7 @@ Node SumSquares()
 class NumberTilesTest : public ActivityTest {
 protected:
     vantrel::SudokuItem& TileOf(const std::string& path) { return *On<vantrel::SudokuItem>(path); }
-    Vec2 Where(const std::string& path)
-    {
-        Vec3 p = At(path)->transform().position();
-        return {p.x, p.y};
-    }
-    void Put(const std::string& tile, const std::string& onto) { Drag(Where(tile), Where(onto)); }
+    void Put(const std::string& tile, const std::string& onto) { Drag(Pixel(At(tile)->transform()), Pixel(At(onto)->transform())); }
     std::string Sum(int line) { return On<engine::Text>("Sudoku/Board3/Line" + std::to_string(line) + "/Sum")->text; }
     Color LineColour(int line) { return On<engine::Image>("Sudoku/Board3/Line" + std::to_string(line))->color; }
 };
@@ -103,7 +92,7 @@ TEST_F(NumberTilesTest, every_drop_re_sums_every_line_and_all_lines_right_show_t
     const std::string b = "Sudoku/Board3/";
     EXPECT_EQ(Sum(1), "0");
     EXPECT_EQ(Sum(2), "0");
-    EXPECT_TRUE(Same(LineColour(1), kWrong));
+    EXPECT_TRUE(LineColour(1) == kWrong);
 
     Put(b + "T2", b + "A");
     EXPECT_EQ(Sum(1), "2") << "a line with an empty cell sums its filled cells";
@@ -119,8 +108,8 @@ TEST_F(NumberTilesTest, every_drop_re_sums_every_line_and_all_lines_right_show_t
     Put(b + "T3", b + "C");
     EXPECT_EQ(Sum(1), "3");
     EXPECT_EQ(Sum(2), "3");
-    EXPECT_TRUE(Same(LineColour(1), kRight));
-    EXPECT_TRUE(Same(LineColour(2), kRight));
+    EXPECT_TRUE(LineColour(1) == kRight);
+    EXPECT_TRUE(LineColour(2) == kRight);
     EXPECT_TRUE(Shown("Sudoku/Result"));
     for (const char* tile : {"T1", "T2", "T3"})
         EXPECT_EQ(At(b + tile)->transform().parent(), &At("Sudoku/Board3")->transform()) << "tiles never change parent";
@@ -128,7 +117,7 @@ TEST_F(NumberTilesTest, every_drop_re_sums_every_line_and_all_lines_right_show_t
     // Breaking a line recolours it; the result stays. Tile 2 and tile 1 exchange: B + C is 2.
     Put(b + "T2", b + "T1");
     EXPECT_EQ(Sum(2), "2");
-    EXPECT_TRUE(Same(LineColour(2), kWrong));
+    EXPECT_TRUE(LineColour(2) == kWrong);
     EXPECT_TRUE(Shown("Sudoku/Result"));
 }
 
@@ -188,14 +177,14 @@ TEST_F(NumberTilesTest, the_check_colours_placed_tiles_and_shows_a_panel_only_wh
     Put(m + "T1", m + "C1");
     app->log.Clear();
     Call("Check", "CheckAnswer");
-    EXPECT_TRUE(Same(colour("T1"), kRight));
+    EXPECT_TRUE(colour("T1") == kRight);
     EXPECT_FALSE(Shown("Check/Result")) << "one cell is still empty";
     EXPECT_FALSE(app->log.Contains("Win"));
     EXPECT_FALSE(app->log.Contains("Failed"));
 
     Put(m + "T3", m + "C2");
     Call("Check", "CheckAnswer");
-    EXPECT_TRUE(Same(colour("T3"), kWrong));
+    EXPECT_TRUE(colour("T3") == kWrong);
     EXPECT_TRUE(Shown("Check/Result/Failed"));
     EXPECT_FALSE(Shown("Check/Result/Success"));
     EXPECT_TRUE(app->log.Contains("Failed"));
@@ -205,7 +194,7 @@ TEST_F(NumberTilesTest, the_check_colours_placed_tiles_and_shows_a_panel_only_wh
     At("Check")->SetActive(true);
     Frames(1);
     EXPECT_FALSE(Shown("Check/Result"));
-    EXPECT_TRUE(Same(colour("T3"), kWrong));
+    EXPECT_TRUE(colour("T3") == kWrong);
     Put(m + "T2", m + "T3");
     EXPECT_EQ(On<vantrel::SudokuCell>(m + "C2")->item.Get(), &TileOf(m + "T2"));
     app->log.Clear();
@@ -213,5 +202,5 @@ TEST_F(NumberTilesTest, the_check_colours_placed_tiles_and_shows_a_panel_only_wh
     EXPECT_TRUE(app->log.Contains("Win"));
     EXPECT_TRUE(Shown("Check/Result/Success"));
     EXPECT_FALSE(Shown("Check/Result/Failed"));
-    EXPECT_TRUE(Same(colour("T2"), kRight));
+    EXPECT_TRUE(colour("T2") == kRight);
 }

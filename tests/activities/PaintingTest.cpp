@@ -129,13 +129,7 @@ protected:
     TakeScreenShot& Gallery() { return *At("/UI/Panel/List").GetComponent<TakeScreenShot>(); }
 
     // Down in one frame and up in the next, at a screen pixel.
-    void Tap(engine::Vec2 at)
-    {
-        ar.harness->engine->input().QueueMouse(0, true, at);
-        Frames(1);
-        ar.harness->engine->input().QueueMouse(0, false, at);
-        Frames(1);
-    }
+    void Tap(engine::Vec2 at) { ar.harness->Tap(at); }
     // Where the scene's main camera (the AR camera) sees an object of the content.
     engine::Vec2 MainCameraSees(const std::string& relative)
     {
@@ -190,6 +184,22 @@ protected:
             if (!child->destroyPending())
                 out.push_back(child.get());
         return out;
+    }
+    // Opens the gallery with one of its thumbnails (by its place in the list, or the newest) moved
+    // into the list's view: they all lie at the template's place, which no finger reaches.
+    static constexpr size_t kNewest = static_cast<size_t>(-1);
+    engine::GameObject* OpenGalleryWithThumbnail(size_t index)
+    {
+        Press("/UI/Can1/Gallery");
+        std::vector<engine::GameObject*> thumbs = Thumbnails();
+        if (thumbs.empty() || (index != kNewest && index >= thumbs.size())) {
+            ADD_FAILURE() << "no thumbnail " << index << " of " << thumbs.size();
+            return nullptr;
+        }
+        engine::GameObject* thumb = index == kNewest ? thumbs.back() : thumbs[index];
+        thumb->transform().SetAnchoredPosition({40, 0});
+        Frames(1);
+        return thumb;
     }
     std::vector<std::string> GalleryPictures()
     {
@@ -391,10 +401,8 @@ TEST_F(PaintingTest, thirty_three_captures_fill_the_gallery_the_next_does_nothin
     EXPECT_EQ(TakeScreenShot::I, 33);
 
     // Select the newest thumbnail (all lie at the template's place) and delete it in the gallery.
-    Press("/UI/Can1/Gallery");
-    engine::GameObject* last = Thumbnails().back();
-    last->transform().SetAnchoredPosition({40, 0});
-    Frames(1);
+    engine::GameObject* last = OpenGalleryWithThumbnail(kNewest);
+    ASSERT_NE(last, nullptr);
     Tap(Centre(*last));
     ASSERT_TRUE(last->GetComponent<BtnArrayImg>()->checkselect);
     Press("/UI/Delete");
@@ -414,10 +422,8 @@ TEST_F(PaintingTest, a_delete_removes_the_selected_thumbnail_and_the_cache_file_
     Press("/UI/Can1/Capture");
     Press("/UI/Can1/Capture");
     ASSERT_EQ(Thumbnails().size(), 2u);
-    Press("/UI/Can1/Gallery");
-    engine::GameObject* second = Thumbnails()[1];
-    second->transform().SetAnchoredPosition({40, 0});
-    Frames(1);
+    engine::GameObject* second = OpenGalleryWithThumbnail(1);
+    ASSERT_NE(second, nullptr);
     // A delete with nothing selected removes only the cache file.
     Press("/UI/Delete");
     Frames(10);
@@ -447,10 +453,8 @@ TEST_F(PaintingTest, a_selection_ends_half_a_second_after_the_next_press)
 {
     Load();
     Press("/UI/Can1/Capture");
-    Press("/UI/Can1/Gallery");
-    engine::GameObject* thumb = Thumbnails()[0];
-    thumb->transform().SetAnchoredPosition({40, 0});
-    Frames(1);
+    engine::GameObject* thumb = OpenGalleryWithThumbnail(0);
+    ASSERT_NE(thumb, nullptr);
     Tap(Centre(*thumb));
     ASSERT_TRUE(thumb->GetComponent<BtnArrayImg>()->checkselect);
     ASSERT_TRUE(ar.harness->engine->RunFor(0.6).ok());
@@ -465,10 +469,8 @@ TEST_F(PaintingTest, a_shown_thumbnail_goes_to_the_viewer_and_is_no_longer_selec
 {
     Load();
     Press("/UI/Can1/Capture");
-    Press("/UI/Can1/Gallery");
-    engine::GameObject* thumb = Thumbnails()[0];
-    thumb->transform().SetAnchoredPosition({40, 0});
-    Frames(1);
+    engine::GameObject* thumb = OpenGalleryWithThumbnail(0);
+    ASSERT_NE(thumb, nullptr);
     auto* viewer = At("/UI/Panel/Showimg").GetComponent<engine::Image>();
     EXPECT_FALSE(viewer->enabled());
     Tap(Centre(*thumb));
@@ -490,10 +492,8 @@ TEST_F(PaintingTest, the_hubs_close_with_the_viewer_open_returns_to_painting_and
     TapDot(1);
     TapDot(2);
     Press("/UI/Can1/Capture");
-    Press("/UI/Can1/Gallery");
-    engine::GameObject* thumb = Thumbnails()[0];
-    thumb->transform().SetAnchoredPosition({40, 0});
-    Frames(1);
+    engine::GameObject* thumb = OpenGalleryWithThumbnail(0);
+    ASSERT_NE(thumb, nullptr);
     Tap(Centre(*thumb));
     Press("/UI/Show");
     ASSERT_FALSE(ar.Object("CanvasTop").activeSelf());

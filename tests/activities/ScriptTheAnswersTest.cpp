@@ -2,12 +2,12 @@
 // field's "0", what a wrong answer empties and the reset requested by the AR screen's close.
 #include "activities/lessons/ScriptTheAnswers.hpp"
 
-#include "LessonScene.hpp"
+#include "../support/ActivityFixture.hpp"
 
-using lesson_test::Json;
-using lesson_test::Obj;
-using lesson_test::Paths;
-using lesson_test::Repeat;
+using testing_support::scene::Json;
+using testing_support::scene::Obj;
+using testing_support::scene::Paths;
+using testing_support::scene::Repeat;
 using vantrel::ScriptTheAnswers;
 
 namespace {
@@ -54,7 +54,7 @@ Json FillInScene()
                              Obj("Given", {}, given), Obj("TAndF", {}, {Obj("Right"), Obj("Wrong")})})});
 }
 
-class FillInTest : public lesson_test::LessonTest {
+class FillInTest : public testing_support::ActivityTest {
 protected:
     void Start() { Load(FillInScene()); }
     ScriptTheAnswers& FillIn() { return Get<ScriptTheAnswers>("Fill"); }

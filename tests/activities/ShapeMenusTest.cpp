@@ -5,11 +5,11 @@
 #include "activities/lessons/ScriptSelectButton.hpp"
 #include "activities/lessons/ShapeViewers.hpp"
 
-#include "LessonScene.hpp"
+#include "../support/ActivityFixture.hpp"
 
-using lesson_test::Json;
-using lesson_test::Obj;
-using lesson_test::Paths;
+using testing_support::scene::Json;
+using testing_support::scene::Obj;
+using testing_support::scene::Paths;
 using vantrel::ScriptResetAnimrotate;
 using vantrel::ScriptResetRotation;
 using vantrel::ScriptSelectAnim;
@@ -47,11 +47,11 @@ Json MenusScene()
                             {Obj("Panel", {}, Named("Choice", 1, 9)), Obj("Close"), Obj("CanvasChoi")})});
 }
 
-class MenusTest : public lesson_test::LessonTest {
+class MenusTest : public testing_support::ActivityTest {
 protected:
     void SetUp() override
     {
-        LessonTest::SetUp();
+        ActivityTest::SetUp();
         Load(MenusScene());
         ScriptResetRotation::CheckResetRotate = false;
         ScriptResetAnimrotate::CheckResetRotate = false;

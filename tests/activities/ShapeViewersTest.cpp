@@ -3,21 +3,21 @@
 // long frame can step over.
 #include "activities/lessons/ShapeViewers.hpp"
 
-#include "LessonScene.hpp"
+#include "../support/ActivityFixture.hpp"
 
 #include "platform/render/render_texture.hpp"
 
 #include <cmath>
 
-using lesson_test::Json;
-using lesson_test::Obj;
+using testing_support::scene::Json;
+using testing_support::scene::Obj;
 using vantrel::ScriptReplayAnim;
 using vantrel::ScriptResetRotation;
 using vantrel::ScriptRotateBox;
 
 namespace {
 
-using ViewersTest = lesson_test::LessonTest;
+using ViewersTest = testing_support::ActivityTest;
 
 const char* const kViewerController = R"({
   "parameters": [{"name": "reanim", "type": "trigger"}],
@@ -81,7 +81,7 @@ TEST_F(ViewersTest, a_replay_restarts_the_animation_with_its_sound_and_a_second_
             {Obj("Replay", {{{"type", "Animator"}, {"controller", "assets/anim/Viewer.controller"}},
                             {{"type", "AudioSource"}, {"playOnAwake", false}},
                             {{"type", "ScriptReplayAnim"}, {"otherClip", "assets/sounds/beep.wav"}},
-                            lesson_test::ClickTo("Viewer", "ScriptResetRotation", "playanim")})}),
+                            testing_support::scene::ClickTo("Viewer", "ScriptResetRotation", "playanim")})}),
     }));
     At("Viewer")->transform().SetEulerAngles({0, 90, 0});
     auto& replay = Get<ScriptReplayAnim>("Viewer/Replay");

@@ -14,11 +14,6 @@ using engine::Vec3;
 
 namespace {
 
-Node Rect(const std::string& name, Vec2 at, Vec2 size)
-{
-    return Object(name).Set("rect", {{"anchoredPosition", {at.x, at.y}}, {"sizeDelta", {size.x, size.y}}});
-}
-
 // Two cells of one group above a tray of three sticks. Each cell is larger than a stick, so that a
 // placed stick leaves a margin of its cell around it. The second cell is turned by a quarter.
 Node StickContent()
@@ -65,12 +60,8 @@ protected:
         return *engine::GameObject::Find("S" + std::to_string(k))->GetComponent<vantrel::StickItem>();
     }
     vantrel::StickCell& Cell(int k) { return *On<vantrel::StickCell>("Sticks/Board/Group/C" + std::to_string(k)); }
-    Vec2 At2(const vantrel::StickItem& s) const { return {s.transform().position().x, s.transform().position().y}; }
-    Vec2 CellCentre(int k)
-    {
-        Vec3 p = Cell(k).transform().position();
-        return {p.x, p.y};
-    }
+    Vec2 At2(const vantrel::StickItem& s) const { return Pixel(s.transform()); }
+    Vec2 CellCentre(int k) { return Pixel(Cell(k).transform()); }
     // Drops a stick on a cell's margin, beside where a placed stick would lie (the second cell is
     // turned, and its stick with it).
     void Place(int stick, int cell) { Drag(At2(Stick(stick)), CellCentre(cell) + (cell == 1 ? Vec2{0, 45} : Vec2{45, 0})); }

@@ -2,10 +2,10 @@
 // animator played by state name while disabled, and the step kept across a second enabling.
 #include "activities/lessons/TestCodeButtonUI.hpp"
 
-#include "LessonScene.hpp"
+#include "../support/ActivityFixture.hpp"
 
-using lesson_test::Json;
-using lesson_test::Obj;
+using testing_support::scene::Json;
+using testing_support::scene::Obj;
 using vantrel::TestCodeButtonUI;
 
 namespace {
@@ -44,11 +44,11 @@ Json StepperScene()
                              Obj("Skip")})});
 }
 
-class StepperTest : public lesson_test::LessonTest {
+class StepperTest : public testing_support::ActivityTest {
 protected:
     void SetUp() override
     {
-        LessonTest::SetUp();
+        ActivityTest::SetUp();
         Sound("beep.wav");
         Sound("chime.ogg");
         project.File("assets/anim/Stepper.controller", StepperController());

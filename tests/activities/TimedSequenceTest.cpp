@@ -4,10 +4,10 @@
 #include "activities/lessons/ScriptCheckAnswe3D.hpp"
 #include "activities/lessons/ScriptController.hpp"
 
-#include "LessonScene.hpp"
+#include "../support/ActivityFixture.hpp"
 
-using lesson_test::Json;
-using lesson_test::Obj;
+using testing_support::scene::Json;
+using testing_support::scene::Obj;
 using vantrel::ScriptCheckAnswe3D;
 using vantrel::ScriptController;
 using vantrel::ScriptRotateModel;
@@ -43,7 +43,7 @@ Json SequenceScene()
                              Obj("ShowTrue", {}, {Obj("Right"), Obj("Wrong"), Obj("NewGame"), Obj("ResetGame")})})});
 }
 
-class SequenceTest : public lesson_test::LessonTest {
+class SequenceTest : public testing_support::ActivityTest {
 protected:
     void Start()
     {

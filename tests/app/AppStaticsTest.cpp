@@ -3,6 +3,7 @@
 // activities' reset requests is checked where no test file includes an activity's header, in
 // tests/runner/RegisteredTypesTest.cpp.)
 #include "tests/support/AppStatics.hpp"
+#include "tests/support/SourceTree.hpp"
 
 #include "activities/calendar/ScriptYear63JtoMay.hpp"
 #include "activities/clock/CircleSilde.hpp"
@@ -31,20 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kAppFolders[] = {"app", "content", "services", "ar", "media", "activities"};
-
 std::vector<fs::path> AppHeaders()
 {
-    std::vector<fs::path> headers;
-    for (const char* folder : kAppFolders) {
-        fs::path root = fs::path(VANTREL_SOURCE_DIR) / folder;
-        if (!fs::exists(root))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.path().extension() == ".hpp")
-                headers.push_back(entry.path());
-    }
-    return headers;
+    return testing_support::SourceFiles({"app", "content", "services", "ar", "media", "activities"}, ".hpp");
 }
 
 // The data names of class templates' instances: "GradeKeeper" is registered as "SaveM1", "SaveM2"...

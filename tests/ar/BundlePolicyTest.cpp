@@ -3,6 +3,7 @@
 #include "ar/ObjectManagerVDO.hpp"
 
 #include "../platform/bundle/BundleFiles.hpp"
+#include "../support/SourceTree.hpp"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +69,10 @@ TEST_F(BundlePolicyTest, NoComponentOfTheAppShellIsAllowedInBundles)
 {
     const std::regex registered(R"re(^\s*VANTREL_(?:CONTENT_)?COMPONENT(?:_AS)?\((\w+)(?:,\s*"([^"]+)")?\))re");
     std::set<std::string> shell;
-    for (const char* folder : {"app", "content", "services"})
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(VANTREL_SOURCE_DIR) / folder)) {
-            if (entry.path().extension() != ".cpp")
-                continue;
-            std::ifstream in(entry.path());
-            std::string line;
-            std::smatch m;
-            while (std::getline(in, line))
-                if (std::regex_search(line, m, registered))
-                    shell.insert(m[2].matched ? m[2].str() : m[1].str());
-        }
+    std::smatch m;
+    for (const std::string& line : testing_support::SourceLines(testing_support::SourceFiles({"app", "content", "services"}, ".cpp")))
+        if (std::regex_search(line, m, registered))
+            shell.insert(m[2].matched ? m[2].str() : m[1].str());
     ASSERT_TRUE(shell.contains("LoadFile") && shell.contains("PollSystem") && shell.contains("TestJson"));
     for (const auto& type : shell) {
         SCOPED_TRACE(type);

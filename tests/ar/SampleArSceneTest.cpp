@@ -30,6 +30,7 @@
 
 #include "../support/AppFixture.hpp"
 #include "../support/AppStatics.hpp"
+#include "../support/SampleFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSample = fs::path(VANTREL_SOURCE_DIR) / "sample";
-const fs::path kVolume = fs::path("Math_M1") / "AR_M1_1";
+using testing_support::kSampleProject;
+using testing_support::kSampleWatchdog;
 
-// A frame limit for waits whose event never comes.
-constexpr int kWatchdog = 600;
+const fs::path kVolume = fs::path("Math_M1") / "AR_M1_1";
 
 bool Near(Vec3 a, Vec3 b) { return (a - b).SqrMagnitude() < 1e-6f; }
 
@@ -65,68 +65,21 @@ void Layers(const GameObject& object, std::vector<int>& out)
         Layers(*child, out);
 }
 
-class SampleArScene : public testing::Test {
+class SampleArScene : public testing_support::SampleTest<> {
 protected:
     void SetUp() override
     {
-        testing_support::ResetAppStatics();
-        dataRoot = testing_support::FreshFolder("vantrel-sample-ar");
-        // The volume as its download leaves it in the persistent data folder.
-        fs::create_directories(dataRoot / "persistent" / kVolume);
-        fs::copy(kSample / "content" / kVolume, dataRoot / "persistent" / kVolume, fs::copy_options::recursive);
-        EngineOptions options;
-        options.projectRoot = kSample;
-        options.dataRoot = dataRoot;
-        options.platform = "android";
-        // Small slices make a load span several frames, as a large bundle does on a phone. No
-        // server answers here; the volume menu's checks fail at once.
-        options.settings = {{"bundle.slice", "256"},
-                            {"CONTENT_URL", "http://127.0.0.1:1/content"},
-                            {"VERSION_URL", "http://127.0.0.1:1/version"},
-                            {"API_HOST", "http://127.0.0.1:1"},
-                            {"COUNTER_HOST", "http://127.0.0.1:1"}};
-        engine = std::make_unique<Engine>(options);
-    }
-    void TearDown() override
-    {
-        engine.reset();
-        std::error_code ec;
-        fs::remove_all(dataRoot, ec);
+        // Small slices make a load span several frames, as a large bundle does on a phone.
+        auto settings = testing_support::NoServers();
+        settings["bundle.slice"] = "256";
+        StartOn(kVolume, std::move(settings));
     }
 
-    fs::path ContentRoot() const { return dataRoot / "persistent" / kVolume; }
-
-    void Step() { ASSERT_TRUE(engine->Step().ok()); }
+    fs::path ContentRoot() const { return volumeFolder; }
 
     // Opens the AR scene as the volume menu's play button does.
-    void OpenFromVolumeMenu()
-    {
-        ASSERT_TRUE(engine->LoadSceneNow("VolumeMenu").ok());
-        Step();
-        auto* volume = Object("Canvas/ม1เล่ม1")->GetComponent<LoadFile>();
-        ASSERT_NE(volume, nullptr);
-        volume->OnPlayAR();
-        for (int i = 0; i < kWatchdog && engine->activeSceneName() != "AR_M1_1"; ++i)
-            Step();
-        ASSERT_EQ(engine->activeSceneName(), "AR_M1_1");
-        Step();
-    }
+    void OpenFromVolumeMenu() { PlayFromVolumeMenu("ม1เล่ม1", "AR_M1_1"); }
 
-    // An object by its path from a root, inactive ones included.
-    GameObject* Object(const std::string& path) const
-    {
-        size_t slash = path.find('/');
-        std::string rootName = path.substr(0, slash);
-        for (GameObject* root : engine->Roots()) {
-            if (root->name != rootName)
-                continue;
-            if (slash == std::string::npos)
-                return root;
-            if (Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return &t->gameObject();
-        }
-        return nullptr;
-    }
     ObjectManagerVDO& Manager(const std::string& marker) { return *Object(marker)->GetComponent<ObjectManagerVDO>(); }
     SystemLock& Hub() { return *SystemLock::systemLock; }
 
@@ -142,7 +95,7 @@ protected:
     void AwaitLoad(const std::string& marker)
     {
         ObjectManagerVDO& manager = Manager(marker);
-        for (int i = 0; i < kWatchdog && !manager.isHasContent && !LoadFailed(marker); ++i)
+        for (int i = 0; i < kSampleWatchdog && !manager.isHasContent && !LoadFailed(marker); ++i)
             Step();
     }
     bool LoadFailed(const std::string& marker) const
@@ -176,8 +129,6 @@ protected:
     }
 
     MemoryLogSink log;
-    fs::path dataRoot;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(SampleArScene, ThePlayButtonOfTheVolumeOpensTheSceneOnTheDownloadedContent)
@@ -215,9 +166,9 @@ TEST_F(SampleArScene, EverySampleBundleOpensAndHoldsTheTemplateItsMarkerLoads)
     for (const Case& c : {Case{"M1_1_Cube", true}, Case{"M1_1_Clock", true}, Case{"M1_1_Calendar", true},
                           Case{"M1_1_Broken", false}, Case{"M1_1_Shapes", true}, Case{"M1_1_Net", true}}) {
         SCOPED_TRACE(c.name);
-        fs::path file = kSample / "content" / kVolume / c.name / (std::string(c.name) + "_Android.bundle3d");
+        fs::path file = kSampleProject / "content" / kVolume / c.name / (std::string(c.name) + "_Android.bundle3d");
         auto open = AssetBundle::LoadFromFileAsync(file.string());
-        for (int i = 0; i < kWatchdog && !open->isDone(); ++i)
+        for (int i = 0; i < kSampleWatchdog && !open->isDone(); ++i)
             Step();
         ASSERT_TRUE(open->isDone());
         if (!c.valid) {
@@ -255,7 +206,7 @@ TEST_F(SampleArScene, AFoundMarkerLoadsItsContentWithTheOverlayTextsAndShowsItOn
     Found("MarkerCube");
     see();
     EXPECT_TRUE(Shown("MarkerCube/canvasLoad")) << "a find during the load shows the overlay";
-    for (int i = 0; i < kWatchdog && !cube.isHasContent; ++i) {
+    for (int i = 0; i < kSampleWatchdog && !cube.isHasContent; ++i) {
         Step();
         see();
     }

@@ -10,8 +10,7 @@
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
-#include "../support/AppFixture.hpp"
-#include "../support/AppStatics.hpp"
+#include "../support/SampleFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSample = fs::path(VANTREL_SOURCE_DIR) / "sample";
-constexpr int kWatchdog = 600;
+using testing_support::kSampleWatchdog;
 
 // A volume of the sample as the volume menu opens it: its content folder, its entry in the menu
 // (which opens its AR scene) and the markers of that scene.
@@ -53,51 +51,14 @@ const SampleVolume kVolumes[] = {
     {"Math_M3", "AR_M3_2", "ม3เล่ม2", {"MarkerPaint"}},
 };
 
-class SampleControls : public testing::TestWithParam<SampleVolume> {
+class SampleControls : public testing_support::SampleTest<testing::TestWithParam<SampleVolume>> {
 protected:
     void SetUp() override
     {
         const SampleVolume& volume = GetParam();
-        const fs::path folder = fs::path(volume.subject) / volume.folder;
-        testing_support::ResetAppStatics();
-        dataRoot = testing_support::FreshFolder("vantrel-sample-controls");
-        fs::create_directories(dataRoot / "persistent" / folder);
-        fs::copy(kSample / "content" / folder, dataRoot / "persistent" / folder, fs::copy_options::recursive);
-        EngineOptions options;
-        options.projectRoot = kSample;
-        options.dataRoot = dataRoot;
-        options.platform = "android";
-        options.settings = {{"CONTENT_URL", "http://127.0.0.1:1/content"},
-                            {"VERSION_URL", "http://127.0.0.1:1/version"},
-                            {"API_HOST", "http://127.0.0.1:1"},
-                            {"COUNTER_HOST", "http://127.0.0.1:1"}};
-        engine = std::make_unique<Engine>(options);
+        StartOn(fs::path(volume.subject) / volume.folder, testing_support::NoServers());
         // The scene opens as the volume menu's play button opens it, on the downloaded volume.
-        ASSERT_TRUE(engine->LoadSceneNow("VolumeMenu").ok());
-        Step();
-        Transform* entry = Root("Canvas") ? Root("Canvas")->transform().Find(volume.menuEntry) : nullptr;
-        ASSERT_NE(entry, nullptr) << volume.menuEntry;
-        entry->gameObject().GetComponent<LoadFile>()->OnPlayAR();
-        for (int i = 0; i < kWatchdog && engine->activeSceneName() != volume.folder; ++i)
-            Step();
-        ASSERT_EQ(engine->activeSceneName(), volume.folder);
-        Step();
-    }
-    void TearDown() override
-    {
-        engine.reset();
-        std::error_code ec;
-        fs::remove_all(dataRoot, ec);
-    }
-
-    void Step() { ASSERT_TRUE(engine->Step().ok()); }
-
-    GameObject* Root(const std::string& name) const
-    {
-        for (GameObject* root : engine->Roots())
-            if (root->name == name)
-                return root;
-        return nullptr;
+        ASSERT_NO_FATAL_FAILURE(PlayFromVolumeMenu(volume.menuEntry, volume.folder));
     }
 
     // The active, interactable buttons and toggles at and below `object`, in tree order.
@@ -118,10 +79,10 @@ protected:
     std::vector<GameObject*> HubControls() const
     {
         std::vector<GameObject*> controls;
-        GameObject* full = Root("canvasFull");
+        GameObject* full = Object("canvasFull");
         const bool fullScreen = full && full->GetComponent<Canvas>()->enabled();
         for (const char* root : {"SystemLock", "CanvasTop", "LikeCanvas", "LockStage"})
-            if (GameObject* object = Root(root); object && !fullScreen)
+            if (GameObject* object = Object(root); object && !fullScreen)
                 Controls(*object, controls);
         if (fullScreen)
             Controls(*full, controls);
@@ -133,7 +94,7 @@ protected:
     std::vector<GameObject*> ContentControls(const std::string& marker) const
     {
         std::vector<GameObject*> controls, onScreen;
-        Controls(*Root(marker), controls);
+        Controls(*Object(marker), controls);
         for (GameObject* control : controls)
             if (UiScreenRect(*control))
                 onScreen.push_back(control);
@@ -212,15 +173,12 @@ protected:
     {
         ASSERT_TRUE(engine->tracking().Inject(marker, TrackingStatus::TRACKED).ok());
         Step();
-        auto* manager = Root(marker)->GetComponent<ObjectManagerVDO>();
-        for (int i = 0; i < kWatchdog && !manager->isHasContent; ++i)
+        auto* manager = Object(marker)->GetComponent<ObjectManagerVDO>();
+        for (int i = 0; i < kSampleWatchdog && !manager->isHasContent; ++i)
             Step();
         ASSERT_TRUE(manager->isHasContent) << marker;
         Step();
     }
-
-    fs::path dataRoot;
-    std::unique_ptr<Engine> engine;
 };
 
 } // namespace

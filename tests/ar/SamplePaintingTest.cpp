@@ -8,7 +8,6 @@
 #include "ar/ObjectManagerVDO.hpp"
 #include "ar/SystemLock.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/core/object_path.hpp"
 #include "platform/input/input.hpp"
 #include "platform/packages/gallery.hpp"
 #include "platform/render/camera.hpp"
@@ -16,8 +15,7 @@
 #include "platform/tracking/tracking.hpp"
 #include "platform/ui/ui.hpp"
 
-#include "../support/AppFixture.hpp"
-#include "../support/AppStatics.hpp"
+#include "../support/SampleFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,45 +24,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSample = fs::path(VANTREL_SOURCE_DIR) / "sample";
 const fs::path kVolume = fs::path("Math_M3") / "AR_M3_2";
 const std::string kTracked = "MarkerPaint/onMarker/M3_2_Paint (Clone)";
 const std::string kLocked = "LockStage/ModelPos/onLock/M3_2_Paint (Clone)";
 
-class SamplePainting : public testing::Test {
+class SamplePainting : public testing_support::SampleTest<> {
 protected:
     void SetUp() override
     {
-        testing_support::ResetAppStatics();
-        dataRoot = testing_support::FreshFolder("vantrel-sample-paint");
-        fs::create_directories(dataRoot / "persistent" / kVolume);
-        fs::copy(kSample / "content" / kVolume, dataRoot / "persistent" / kVolume, fs::copy_options::recursive);
-        EngineOptions options;
-        options.projectRoot = kSample;
-        options.dataRoot = dataRoot;
-        options.platform = "android";
-        options.settings = {{"clock", "2027-01-01T10:00:00Z"}};
-        engine = std::make_unique<Engine>(options);
-        vantrel::SceneManager::AR_LocalPath = (dataRoot / "persistent" / kVolume).string();
+        StartOn(kVolume, {{"clock", "2027-01-01T10:00:00Z"}});
+        vantrel::SceneManager::AR_LocalPath = volumeFolder.string();
         ASSERT_TRUE(engine->LoadSceneNow("AR_M3_2").ok());
         Step();
         ASSERT_TRUE(engine->tracking().Inject("MarkerPaint", TrackingStatus::TRACKED).ok());
         auto* manager = At("MarkerPaint").GetComponent<vantrel::ObjectManagerVDO>();
-        ASSERT_TRUE(engine->RunUntil([&] { return manager->isHasContent; }, 600));
+        ASSERT_TRUE(engine->RunUntil([&] { return manager->isHasContent; }, testing_support::kSampleWatchdog));
         Step();
     }
-    void TearDown() override
-    {
-        engine.reset();
-        testing_support::ResetAppStatics();
-        std::error_code ec;
-        fs::remove_all(dataRoot, ec);
-    }
 
-    void Step() { ASSERT_TRUE(engine->Step().ok()); }
     GameObject& At(const std::string& path)
     {
-        GameObject* object = FindByPath(engine->Roots(), path);
+        GameObject* object = Object(path);
         if (!object)
             throw std::runtime_error("no object " + path);
         return *object;
@@ -88,9 +68,6 @@ protected:
             count += child->GetComponent<vantrel::ScriptClearPage>() && !child->destroyPending();
         return count;
     }
-
-    fs::path dataRoot;
-    std::unique_ptr<Engine> engine;
 };
 
 } // namespace

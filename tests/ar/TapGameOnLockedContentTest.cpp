@@ -36,14 +36,6 @@ void TapGameBundle(ArScene& ar)
               {"templates/Hedgehog.json", hedgehog}});
 }
 
-void Tap(ArScene& ar, engine::Vec2 at)
-{
-    ar.harness->engine->input().QueueMouse(0, true, at);
-    ar.harness->Frames(1);
-    ar.harness->engine->input().QueueMouse(0, false, at);
-    ar.harness->Frames(1);
-}
-
 } // namespace
 
 TEST(TapGameOnLockedContent, targets_spawned_on_the_lock_layer_are_tapped_through_the_lock_camera)
@@ -72,10 +64,10 @@ TEST(TapGameOnLockedContent, targets_spawned_on_the_lock_layer_are_tapped_throug
     ASSERT_EQ(ar.Hub().mainCam.Get(), lockCamera);
     const engine::Vec3 seen = lockCamera->WorldToScreenPoint(body.transform().position());
     lockCamera->SetEnabled(false);
-    Tap(ar, {seen.x, seen.y});
+    ar.harness->Tap({seen.x, seen.y});
     EXPECT_EQ(Lesson2_11::instance->score, 0);
     lockCamera->SetEnabled(true);
-    Tap(ar, {seen.x, seen.y});
+    ar.harness->Tap({seen.x, seen.y});
     EXPECT_EQ(Lesson2_11::instance->score, 1);
     EXPECT_EQ(spawnPoint.childCount(), 0);
 }

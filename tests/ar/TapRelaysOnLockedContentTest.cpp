@@ -22,14 +22,6 @@ public:
 };
 VANTREL_COMPONENT(TapCounter)
 
-void Tap(ArScene& ar, engine::Vec2 at)
-{
-    ar.harness->engine->input().QueueMouse(0, true, at);
-    ar.harness->Frames(1);
-    ar.harness->engine->input().QueueMouse(0, false, at);
-    ar.harness->Frames(1);
-}
-
 // The screen point of an object through the hub's current camera.
 engine::Vec2 SeenAt(ArScene& ar, const std::string& path)
 {
@@ -50,14 +42,14 @@ TEST(TapRelays, a_tap_on_the_full_screen_relay_logs_and_asks_the_hub_to_play)
     relay->vdoPath = "Movie/poster.mp4";
     EXPECT_EQ(relay->system.Get(), &ar.Hub());
 
-    Tap(ar, {540, 960});
+    ar.harness->Tap({540, 960});
     EXPECT_EQ(ar.harness->log.Count("FullScreen"), 1u);
     for (const engine::LogEntry& entry : ar.harness->log.entries)
         EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
     // The hub's play starts a routine on its own object: with that object hidden the start is
     // refused with a warning, which shows that the tap reached it.
     ar.Object("SystemLock").SetActive(false);
-    Tap(ar, {540, 960});
+    ar.harness->Tap({540, 960});
     EXPECT_EQ(ar.harness->log.Count("FullScreen"), 2u);
     EXPECT_TRUE(ar.Logged("Coroutine couldn't be started because the game object 'SystemLock' is inactive!"));
 }
@@ -89,11 +81,11 @@ TEST(TapRelays, a_tap_on_locked_content_reaches_it_through_the_lock_camera_only)
     ASSERT_EQ(ar.Object(area).layer, 8);
     ASSERT_EQ(ar.Hub().mainCam.Get(), ar.Object("LockCamera").GetComponent<engine::Camera>());
 
-    Tap(ar, SeenAt(ar, area));
+    ar.harness->Tap(SeenAt(ar, area));
     EXPECT_EQ(TapCounter::clicks, 1);
     EXPECT_EQ(ar.harness->log.Count("CLICKKKKKKKKKKK"), 1u);
     // The AR camera sees the same point but not the lock camera's layer.
     ar.Object("LockCamera").GetComponent<engine::Camera>()->SetEnabled(false);
-    Tap(ar, SeenAt(ar, area));
+    ar.harness->Tap(SeenAt(ar, area));
     EXPECT_EQ(TapCounter::clicks, 1);
 }

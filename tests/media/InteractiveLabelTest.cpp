@@ -58,13 +58,7 @@ public:
         return out;
     }
     // Down in one frame, up in the next, at a screen point.
-    void Tap(Vec2 at)
-    {
-        app->engine->input().QueueMouse(0, true, at);
-        app->Frames(1);
-        app->engine->input().QueueMouse(0, false, at);
-        app->Frames(1);
-    }
+    void Tap(Vec2 at) { app->Tap(at); }
 
     TempProject project;
     std::unique_ptr<AppHarness> app;

@@ -36,13 +36,7 @@ protected:
         app->Load("C");
         app->Frames(1);
     }
-    void Tap(engine::Vec2 at)
-    {
-        app->engine->input().QueueMouse(0, true, at);
-        app->Frames(1);
-        app->engine->input().QueueMouse(0, false, at);
-        app->Frames(1);
-    }
+    void Tap(engine::Vec2 at) { app->Tap(at); }
 
     TempProject project;
     std::unique_ptr<AppHarness> app;

@@ -5,9 +5,6 @@
 
 #include "platform/render/texture.hpp"
 
-#include "../support/AppFixture.hpp"
-#include "../support/AppStatics.hpp"
-
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -15,32 +12,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CaptureCommandsTest : public ::testing::Test {
+class CaptureCommandsTest : public ScriptRunTest {
 protected:
     void SetUp() override
     {
-        ResetAppStatics();
+        ScriptRunTest::SetUp();
         // A 100 x 200 screen with a red square in its bottom-left corner, 20 pixels a side, and a
         // button that hides it.
         project.Setting("screen", "100x200");
-        project.Scene("Main", R"([{"name": "Canvas", "rect": {"sizeDelta": [100, 200]},
-            "components": [{"type": "Canvas"}], "children": [
-            {"name": "Square", "rect": {"anchoredPosition": [-40, -90], "sizeDelta": [20, 20]},
-             "components": [{"type": "Image", "color": [1, 0, 0, 1]}]},
-            {"name": "Hide", "rect": {"anchoredPosition": [30, 80], "sizeDelta": [20, 20]},
+        project.Scene("Main", RedSquareScene(R"({"name": "Hide", "rect": {"anchoredPosition": [30, 80], "sizeDelta": [20, 20]},
              "components": [{"type": "Button", "onClick": [
-                {"target": "Canvas/Square", "operation": "SetActive", "argument": false}]}]}]}])");
-        data = FreshFolder("vantrel-data");
+                {"target": "Canvas/Square", "operation": "SetActive", "argument": false}]}]})"));
     }
-    TempProject project;
-    fs::path data;
 };
 
 } // namespace
 
 TEST_F(CaptureCommandsTest, capture_writes_the_drawn_screen_as_a_png_under_the_data_root)
 {
-    Outcome run = RunScript(project, data,
+    Outcome run = Run(
                             "frames 1\n"
                             "expect pixel 5 5 255 0 0\n"
                             "expect pixel 50 100 0 0 0\n"
@@ -68,12 +58,7 @@ TEST_F(CaptureCommandsTest, capture_writes_the_drawn_screen_as_a_png_under_the_d
 
 TEST_F(CaptureCommandsTest, pixel_and_png_expectations_fail_with_what_they_found)
 {
-    struct Case {
-        std::string script;
-        int status;
-        const char* message;
-    };
-    const Case cases[] = {
+    const std::vector<ScriptCase> cases = {
         {"frames 1\nexpect pixel 5 5 0 255 0\n", 1, "expected the pixel at (5, 5) to be 0 255 0 within 0, found 255 0 0"},
         {"frames 1\nexpect pixel 5 5 250 5 5 5\n", 0, ""},
         {"frames 1\nexpect pixel 5 5 250 5 5 4\n", 1, "found 255 0 0"},
@@ -81,24 +66,14 @@ TEST_F(CaptureCommandsTest, pixel_and_png_expectations_fail_with_what_they_found
         {"frames 1\ncapture a.png\nexpect png a.png 200 100\n", 1, "expected 'a.png' to be 200x100, found 100x200"},
         {"expect png missing.png 1 1\n", 1, "expected 'missing.png' to be a PNG image"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        Outcome run = RunScript(project, data, c.script);
-        EXPECT_EQ(run.status, c.status) << run.out << run.err;
-        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
-    }
+    ExpectRuns(cases, [&](const std::string& script) { return Run(script); });
 }
 
 // Careless arguments: each is a usage error or a failed expectation with its message, never a crash,
 // an endless read or an overflow.
 TEST_F(CaptureCommandsTest, careless_picture_arguments_stop_the_run_with_a_clear_message)
 {
-    struct Case {
-        std::string script;
-        int status;
-        const char* message;
-    };
-    const Case cases[] = {
+    const std::vector<ScriptCase> cases = {
         {"frames 1\ncapture ../outside.png\n", 2, "capture: '../outside.png' climbs out of the data root"},
         {"frames 1\ncapture shots/../../outside.png\n", 2, "climbs out of the data root"},
         {"expect png ../elsewhere.png 1 1\n", 2, "expect png: '../elsewhere.png' climbs out of the data root"},
@@ -115,11 +90,6 @@ TEST_F(CaptureCommandsTest, careless_picture_arguments_stop_the_run_with_a_clear
         {"frames 1\ncapture a.png\nexpect picture a.png 5 5 0 0 0 -5\n", 2,
          "expect picture: expected TOLERANCE to be a whole number from 0 to 255, got '-5'"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        Outcome run = RunScript(project, data, c.script);
-        EXPECT_EQ(run.status, c.status) << run.out << run.err;
-        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
-    }
+    ExpectRuns(cases, [&](const std::string& script) { return Run(script); });
     EXPECT_FALSE(fs::exists(data.parent_path() / "outside.png"));
 }

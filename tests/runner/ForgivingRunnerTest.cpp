@@ -52,11 +52,11 @@ public:
 };
 VANTREL_COMPONENT(OpensBundle)
 
-class ForgivingRunnerTest : public ::testing::Test {
+class ForgivingRunnerTest : public ScriptRunTest {
 protected:
     void SetUp() override
     {
-        ResetAppStatics();
+        ScriptRunTest::SetUp();
         project.Setting("screen", "100x200");
         project.Scene("Main", R"([
             {"name": "Probe", "components": [{"type": "SaysStandby"}, {"type": "Text", "text": "hi", "enabled": false}]},
@@ -64,19 +64,7 @@ protected:
                 {"name": "Quiz", "rect": {"sizeDelta": [100, 200]}, "children": [
                     {"name": "Title", "components": [{"type": "Text", "text": "Quiz"}]}]},
                 {"name": "Score"}]}])");
-        data = FreshFolder("vantrel-data");
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    Outcome Run(const std::string& script, std::vector<std::string> extra = {})
-    {
-        return RunScript(project, data, script, std::move(extra));
-    }
-    TempProject project;
-    fs::path data;
 };
 
 size_t Count(const std::string& text, const std::string& part)

@@ -3,9 +3,6 @@
 // capture component; and the gallery save reached the way content's bindings reach it.
 #include "RunScript.hpp"
 
-#include "../support/AppFixture.hpp"
-#include "../support/AppStatics.hpp"
-
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -13,32 +10,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GalleryCommandsTest : public ::testing::Test {
+class GalleryCommandsTest : public ScriptRunTest {
 protected:
     void SetUp() override
     {
-        ResetAppStatics();
+        ScriptRunTest::SetUp();
         // A red square at the bottom-left corner is the one control; a capture leaves it out.
         project.Setting("screen", "100x200");
-        project.Scene("Main", R"([{"name": "Canvas", "rect": {"sizeDelta": [100, 200]},
-            "components": [{"type": "Canvas"}], "children": [
-            {"name": "Square", "rect": {"anchoredPosition": [-40, -90], "sizeDelta": [20, 20]},
-             "components": [{"type": "Image", "color": [1, 0, 0, 1]}]}]},
-            {"name": "Capture", "components": [
+        project.Scene("Main", RedSquareScene("", R"({"name": "Capture", "components": [
               {"type": "CaptureNotUI", "ui": ["Canvas/Square"], "image": "Preview/Picture", "capture": "Capture",
                "canvasCapture": "Preview"},
               {"type": "CaptureShared"}]},
             {"name": "Preview", "active": false, "rect": {"sizeDelta": [100, 200]},
              "components": [{"type": "Canvas", "sortingOrder": 5}], "children": [
-              {"name": "Picture", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"}]}]}])");
-        data = FreshFolder("vantrel-data");
+              {"name": "Picture", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"}]}]})"));
     }
-    Outcome Run(const std::string& script)
-    {
-        return RunScript(project, data, script, {"--set", "clock=2027-01-01T10:00:00Z"});
-    }
-    TempProject project;
-    fs::path data;
+    Outcome Run(const std::string& script) { return ScriptRunTest::Run(script, {"--set", "clock=2027-01-01T10:00:00Z"}); }
 };
 
 } // namespace
@@ -81,12 +68,8 @@ TEST_F(GalleryCommandsTest, the_gallery_save_bound_from_content_refuses_files_ou
 
 TEST_F(GalleryCommandsTest, gallery_share_and_picture_expectations_fail_with_what_they_found)
 {
-    struct Case {
-        std::string script;
-        int status;
-        const char* message;
-    };
-    const Case cases[] = {
+    // Each script runs on a data root of its own.
+    const std::vector<ScriptCase> cases = {
         {"call Capture CaptureNotUI CaptureNow\nframes 1\nexpect gallery 2\n", 1,
          "expected 2 pictures in the gallery, found 1: Vantrel/Vantrel_134432712000000000.png"},
         {"expect shares 1\n", 1, "expected 1 shared pictures, found 0"},
@@ -96,12 +79,9 @@ TEST_F(GalleryCommandsTest, gallery_share_and_picture_expectations_fail_with_wha
         {"frames 1\ncapture a.png\nexpect picture a.png 250 5 0 0 0\n", 2, "expect picture: (250, 5) is outside 'a.png' of 100x200"},
         {"expect picture missing.png 1 1 0 0 0\n", 1, "expected 'missing.png' to be a PNG image"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
+    ExpectRuns(cases, [&](const std::string& script) {
         ResetAppStatics();
         data = FreshFolder("vantrel-data");
-        Outcome run = Run(c.script);
-        EXPECT_EQ(run.status, c.status) << run.out << run.err;
-        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
-    }
+        return Run(script);
+    });
 }

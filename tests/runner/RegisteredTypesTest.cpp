@@ -2,6 +2,8 @@
 // that the linker dropped would make scenes naming that type fail to build on a phone.
 #include "platform/core/statics.hpp"
 
+#include "../support/SourceTree.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,21 +26,11 @@ std::set<std::string> RegisteredInSources()
     const std::regex plain(R"re(^\s*VANTREL_(?:CONTENT_)?COMPONENT\((\w+)\))re");
     const std::regex named(R"re(^\s*VANTREL_COMPONENT_AS\(\w+,\s*"([^"]+)"\))re");
     std::set<std::string> names;
-    for (const char* folder : {"platform", "app", "content", "services", "ar", "media", "activities"}) {
-        fs::path root = fs::path(VANTREL_SOURCE_DIR) / folder;
-        if (!fs::exists(root))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.path().extension() != ".cpp")
-                continue;
-            std::ifstream in(entry.path());
-            std::string line;
-            std::smatch m;
-            while (std::getline(in, line))
-                if (std::regex_search(line, m, plain) || std::regex_search(line, m, named))
-                    names.insert(m[1]);
-        }
-    }
+    std::smatch m;
+    const auto files = testing_support::SourceFiles({"platform", "app", "content", "services", "ar", "media", "activities"}, ".cpp");
+    for (const std::string& line : testing_support::SourceLines(files))
+        if (std::regex_search(line, m, plain) || std::regex_search(line, m, named))
+            names.insert(m[1]);
     return names;
 }
 

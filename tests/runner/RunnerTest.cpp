@@ -15,20 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public ScriptRunTest {
 protected:
     void SetUp() override
     {
-        ResetAppStatics();
+        ScriptRunTest::SetUp();
         project.Scene("Main", R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Title", "components": [{"type": "Text", "text": "สวัสดี"}]},
             {"name": "Hidden", "active": false, "components": [{"type": "Button"}]},
             {"name": "Go", "components": [{"type": "Button", "onClick": [
                 {"target": "Canvas/Title", "operation": "SetActive", "argument": false}]}]}]}])");
-        data = FreshFolder("vantrel-data");
     }
-    TempProject project;
-    fs::path data;
 };
 
 } // namespace
@@ -94,7 +91,7 @@ TEST_F(RunnerTest, bad_scene_data_stops_before_anything_is_written)
     project.Scene("Broken", R"([{"name": "Canvas", "children": [{"name": "Panel", "children": [
         {"name": "Send", "components": [{"type": "Button", "onClick": [
             {"target": "Canvas", "component": "SceneManager", "operation": "GotoScene"}]}]}]}]}])");
-    auto outcome = RunScript(project, data, "frames 1\n");
+    auto outcome = Run("frames 1\n");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE(outcome.err.find("scenes/Broken.json: Canvas/Panel/Send: Button.onClick: no SceneManager on 'Canvas'"),
               std::string::npos)
@@ -105,7 +102,7 @@ TEST_F(RunnerTest, bad_scene_data_stops_before_anything_is_written)
 TEST_F(RunnerTest, log_lines_go_to_standard_output_whole)
 {
     project.Scene("Main", R"([{"name": "SM", "components": [{"type": "SceneManager"}]}])");
-    auto outcome = RunScript(project, data, "call SM SceneManager GotoURL https://example.org/?q=a b\nexpect log example.org\n");
+    auto outcome = Run("call SM SceneManager GotoURL https://example.org/?q=a b\nexpect log example.org\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("Application.OpenURL: https://example.org/?q=a b\n"), std::string::npos) << outcome.out;
 }

@@ -45,11 +45,11 @@ public:
 };
 VANTREL_COMPONENT(ScriptProbe)
 
-class ScriptCommandsTest : public ::testing::Test {
+class ScriptCommandsTest : public ScriptRunTest {
 protected:
     void SetUp() override
     {
-        ResetAppStatics();
+        ScriptRunTest::SetUp();
         project.Setting("screen", "100x200");
         // Two rows made as copies share the name "Row"; each shows its own text below it.
         project.Scene("Main", R"([
@@ -64,11 +64,7 @@ protected:
                     {"name": "Go", "rect": {"anchoredPosition": [30, 80], "sizeDelta": [20, 20]},
                      "components": [{"type": "Image"}, {"type": "Button", "onClick": [
                         {"target": "Canvas/Quiz/Title", "operation": "SetActive", "argument": false}]}]}]}]}])");
-        data = FreshFolder("vantrel-data");
     }
-    Outcome Run(const std::string& script) { return RunScript(project, data, script); }
-    TempProject project;
-    fs::path data;
 };
 
 // The largest count of arguments a usage names, read off the help's usage text: every word after

@@ -1,7 +1,7 @@
 // Test support: one fixture for the activities' tests. It resets the app's statics around each test,
-// opens a scene made of a built object list, adopts content trees into the running scene, steps
-// frames, calls bound operations by name, presses and taps through the UI's pointer path, and reads
-// fields as the runner's `expect field` reads them.
+// opens a scene made of a built object list (at a frame time of the test's choosing), adopts content
+// trees into the running scene, steps frames, calls bound operations by name, presses and taps
+// through the UI's pointer path, and reads fields as the runner's `expect field` reads them.
 //
 //   class QuizTest : public testing_support::ActivityTest {};   // At(path) finds inactive objects too
 //   TEST_F(QuizTest, ...)
@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,19 @@ protected:
         return first;
     }
 
+    // Opens a scene of these root objects and runs its first frame, with this frame time and these
+    // run settings.
+    void Load(const engine::Json& roots, double frameTime = 1.0 / 60.0, std::map<std::string, std::string> settings = {})
+    {
+        Open(roots, 1, {.settings = std::move(settings), .frameTime = frameTime});
+    }
+
+    // Copies one of the tests' sound files into the project as "assets/sounds/<name>".
+    void Sound(const std::string& name)
+    {
+        project.File("assets/sounds/" + name, ReadText(fs::path(VANTREL_SOURCE_DIR) / "tests/data/audio" / name));
+    }
+
     void Frames(int n) { app->Frames(n); }
 
     // The object at a path from a root, active or not; a failure when there is none.
@@ -110,6 +125,19 @@ protected:
         return component;
     }
 
+    // The component of type T on the object at the path; the test stops when there is none.
+    template <typename T>
+    T& Get(const std::string& path)
+    {
+        T* component = On<T>(path);
+        if (!component)
+            throw std::runtime_error("no such component on " + path);
+        return *component;
+    }
+
+    // Shows or hides the object at the path, as the test's own step rather than the content's.
+    void SetShown(const std::string& path, bool shown) { At(path)->SetActive(shown); }
+
     // Calls an operation by name on the first component of the object at the path that has one of
     // that name, as a button's bound call does.
     void Call(const std::string& path, const std::string& operation, const std::vector<engine::Value>& args = {})
@@ -125,6 +153,13 @@ protected:
             return;
         }
         FAIL() << "no component on '" << path << "' has an operation '" << operation << "'";
+    }
+
+    // Calls an operation by name on this component.
+    void Call(engine::Component& c, const std::string& operation, const std::vector<engine::Value>& args = {})
+    {
+        auto r = engine::CallOperation(c, operation, args);
+        ASSERT_TRUE(r.ok()) << operation << ": " << r.error().message;
     }
 
     // A field or readable property of a component, by type name, as data holds it.
@@ -174,6 +209,9 @@ protected:
         app->engine->input().QueueTouches({engine::Touch{.fingerId = 0, .position = point, .phase = TouchPhase::Ended}});
         Frames(1);
     }
+
+    // Where an object stands in the screen's plane: on overlay UI, its screen pixel.
+    static engine::Vec2 Pixel(const engine::Transform& t) { return {t.position().x, t.position().y}; }
 
     // The centre of a UI object on the screen; a failure when it is not on a screen-space canvas.
     engine::Vec2 CentreOf(const std::string& path)

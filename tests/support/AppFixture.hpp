@@ -10,6 +10,7 @@
 
 #include "platform/core/scene_data.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
 #include "platform/core/text.hpp"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,15 @@ public:
     {
         auto r = engine->RunFrames(n);
         ASSERT_TRUE(r.ok()) << r.error().message;
+    }
+
+    // A tap of the mouse at a screen point: down in one frame, up in the next.
+    void Tap(engine::Vec2 at)
+    {
+        engine->input().QueueMouse(0, true, at);
+        Frames(1);
+        engine->input().QueueMouse(0, false, at);
+        Frames(1);
     }
 
     // Steps frames until `done` holds; between frames it gives real servers a moment (bounded by

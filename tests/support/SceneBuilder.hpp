@@ -11,6 +11,7 @@
 // builder resolves them within the list it builds.
 #pragma once
 
+#include "platform/core/math.hpp"
 #include "platform/core/scene_data.hpp"
 
 #include <functional>
@@ -79,6 +80,12 @@ private:
 
 inline Node Object(std::string name) { return Node(std::move(name)); }
 
+// A UI object placed by its anchored position and its size within its parent's rectangle.
+inline Node Rect(std::string name, engine::Vec2 at, engine::Vec2 size)
+{
+    return Object(std::move(name)).Set("rect", {{"anchoredPosition", {at.x, at.y}}, {"sizeDelta", {size.x, size.y}}});
+}
+
 // Objects named `prefix` + k for k = first..last (names such as "L0".."L16" or "Image (1)" with a
 // suffix), each passed through `shape` to give it components or children.
 inline std::vector<Node> Numbered(const std::string& prefix, int first, int last,
@@ -108,6 +115,33 @@ inline engine::Json Repeat(const engine::Json& value, int count)
     for (int i = 0; i < count; ++i)
         out.push_back(value);
     return out;
+}
+
+// The short JSON form of one object, for the small scenes a test writes by hand: its name,
+// components, children and whether it is active.
+inline Json Obj(const std::string& name, Json components = Json::array(), Json children = Json::array(),
+                bool active = true)
+{
+    // A brace-initialised `{}` comes in as null: no components, no children.
+    if (components.is_null())
+        components = Json::array();
+    if (children.is_null())
+        children = Json::array();
+    Json o = {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+    if (!active)
+        o["active"] = false;
+    return o;
+}
+
+// A button component whose click calls `operation` of `component` on the object at `target`, with
+// `args`.
+inline Json ClickTo(const std::string& target, const std::string& component, const std::string& operation,
+                    Json args = Json::array())
+{
+    Json call = {{"target", target}, {"component", component}, {"operation", operation}};
+    if (!args.empty())
+        call["args"] = std::move(args);
+    return {{"type", "Button"}, {"onClick", Json::array({call})}};
 }
 
 // The object list of a scene or of a content tree.

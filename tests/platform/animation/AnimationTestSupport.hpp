@@ -99,15 +99,8 @@ inline std::shared_ptr<engine::AnimatorController> Controller(
 // An engine with frames of 0.1 s, so that clock values read as tenths, and one object "Model".
 class AnimationFixture : public testing::Test {
 protected:
-    AnimationFixture() : engine_(Options()) { model = engine_.CreateGameObject("Model"); Calls().clear(); }
+    AnimationFixture() : engine_({.frameTime = 0.1}) { model = engine_.CreateGameObject("Model"); Calls().clear(); }
     ~AnimationFixture() override { Calls().clear(); }
-
-    static engine::EngineOptions Options()
-    {
-        engine::EngineOptions options;
-        options.frameTime = 0.1;
-        return options;
-    }
 
     void Frames(int n) { ASSERT_TRUE(engine_.RunFrames(n).ok()); }
 

@@ -41,16 +41,24 @@ Entries CubeBundle()
             {"textures/logo.png", Png(4, 2, 200)}};
 }
 
-using BundleTest = bundle_files::BundleFixture;
-
-TEST_F(BundleTest, OpeningReadsTheFileInSlicesWithRisingProgress)
+// The cube's bundle with 64 KiB of noise beside it, which does not compress, so that the file
+// spans several read slices.
+Entries CubeBundleWithNoise(unsigned seed)
 {
     Bytes noise(64 * 1024);
-    std::mt19937 random(7);
+    std::mt19937 random(seed);
     for (auto& b : noise)
         b = static_cast<unsigned char>(random());
     Entries entries = CubeBundle();
     entries.push_back({"audio/noise.wav", noise});
+    return entries;
+}
+
+using BundleTest = bundle_files::BundleFixture;
+
+TEST_F(BundleTest, OpeningReadsTheFileInSlicesWithRisingProgress)
+{
+    Entries entries = CubeBundleWithNoise(7);
     fs::path file = Bundle("Cube_Android.bundle3d", entries, false);
     double size = static_cast<double>(fs::file_size(file));
     Start({{"bundle.slice", "16384"}});
@@ -180,12 +188,7 @@ TEST_F(BundleTest, AFailedOpenEndsWithoutABundleAndOneLogLine)
 // or while it is being read, must end the load with one log line and not with a crash or garbage.
 TEST_F(BundleTest, AFileCutOrRewrittenUnderTheBundleFailsTheLoadWithOneLogLine)
 {
-    Bytes noise(64 * 1024);
-    std::mt19937 random(11);
-    for (auto& b : noise)
-        b = static_cast<unsigned char>(random());
-    Entries entries = CubeBundle();
-    entries.push_back({"audio/noise.wav", noise});
+    Entries entries = CubeBundleWithNoise(11);
     struct Case {
         const char* what;
         bool whileReading; // changed after the first slice, or once the bundle is open

@@ -1,5 +1,6 @@
 // Test doubles shared by the engine's core tests: components that write their hooks into one
-// journal, a component that only counts, and a fixture that empties the journal and catches the log.
+// journal, a component that only counts, a fixture that empties the journal and catches the log,
+// and one that also steps an engine of its own a frame at a time.
 #pragma once
 
 #include "platform/engine/engine.hpp"
@@ -16,7 +17,8 @@ namespace core_doubles {
 
 using namespace engine;
 
-inline std::vector<std::string> journal;
+using Journal = std::vector<std::string>;
+inline Journal journal;
 
 // Writes every hook it gets into the journal, labelled with its `label` field.
 class Recorder : public Component {
@@ -73,6 +75,21 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
     MemoryLogSink log;
+};
+
+class SteppedEngineTest : public CoreTest {
+protected:
+    explicit SteppedEngineTest(double frameTime) : engine(WithFrameTime(frameTime)) {}
+
+    // Runs one frame; what it wrote into the journal.
+    Journal Frame()
+    {
+        journal.clear();
+        EXPECT_TRUE(engine.Step().ok());
+        return journal;
+    }
+
+    Engine engine;
 };
 
 } // namespace core_doubles

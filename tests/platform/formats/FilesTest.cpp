@@ -15,6 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Text(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// How many entries a folder holds: a temporary left behind would be one more.
+size_t Entries(const fs::path& folder)
+{
+    size_t count = 0;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
 TEST(TemporaryNames, SiblingsNameTheirTargetAndOnlyWellFormedSuffixesCount)
 {
     const fs::path target = "/data/persistent/ม 1/A_Android.bundle3d";
@@ -86,14 +101,10 @@ TEST(AtomicWrites, AWriteReplacesAFileWholeOrLeavesIt)
     const fs::path target = folder / "M1.fun";
     ASSERT_TRUE(WriteFileAtomic(target, std::string_view("first")).ok());
     ASSERT_TRUE(WriteFileAtomic(target, std::string_view("second")).ok());
-    std::ifstream in(target);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+    EXPECT_EQ(Text(target), "second");
     // A target whose folder is missing fails as a value and leaves nothing behind.
     EXPECT_FALSE(WriteFileAtomic(folder / "missing" / "x", std::string_view("y")).ok());
-    size_t files = 0;
-    for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder))
-        ++files;
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(Entries(folder), 1u);
     fs::remove_all(folder);
 }
 
@@ -125,13 +136,9 @@ TEST(AtomicWrites, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs)
         EXPECT_EQ(fs::symlink_status(target).type(), c.type) << c.name;
     }
     // What the links point at is untouched, and no temporary is left beside the refused targets.
-    std::ifstream in(folder / "kept.png");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_EQ(Text(folder / "kept.png"), "kept");
     EXPECT_EQ(fs::status(folder / "pipe").type(), fs::file_type::fifo);
-    size_t entries = 0;
-    for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder))
-        ++entries;
-    EXPECT_EQ(entries, 5u);
+    EXPECT_EQ(Entries(folder), 5u);
     fs::remove_all(folder);
 }
 

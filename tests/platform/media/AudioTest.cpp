@@ -24,20 +24,13 @@ std::string ReadBytes(const fs::path& file) { return testing_support::ReadText(f
 // A half-second clip on a source, with a frame time of 0.1 s so that positions read as tenths.
 class AudioSourceTest : public testing::Test {
 protected:
-    AudioSourceTest() : engine_(Options())
+    AudioSourceTest() : engine_({.frameTime = 0.1})
     {
         auto clip = ReadAudioClip(DataFile("beep.wav"));
         EXPECT_TRUE(clip.ok());
         GameObject* object = engine_.CreateGameObject("Speaker");
         source = object->AddComponent<AudioSource>();
         source->clip = *clip;
-    }
-
-    static EngineOptions Options()
-    {
-        EngineOptions options;
-        options.frameTime = 0.1;
-        return options;
     }
 
     void Frames(int n) { ASSERT_TRUE(engine_.RunFrames(n).ok()); }

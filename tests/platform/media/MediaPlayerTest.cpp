@@ -18,19 +18,12 @@ fs::path VideoFile(const std::string& name) { return fs::path(VANTREL_SOURCE_DIR
 
 class MediaPlayerTest : public testing::Test {
 protected:
-    MediaPlayerTest() : engine_(Options())
+    MediaPlayerTest() : engine_({.frameTime = 0.1})
     {
         player = engine_.CreateGameObject("Movie")->AddComponent<MediaPlayer>();
         fs::path streaming = Application::streamingAssetsPath();
         fs::create_directories(streaming / "VDO");
         fs::copy_file(VideoFile("colours.mp4"), streaming / "VDO" / "colours.mp4", fs::copy_options::overwrite_existing);
-    }
-
-    static EngineOptions Options()
-    {
-        EngineOptions options;
-        options.frameTime = 0.1;
-        return options;
     }
 
     void Frames(int n) { ASSERT_TRUE(engine_.RunFrames(n).ok()); }

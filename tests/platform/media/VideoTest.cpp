@@ -113,14 +113,7 @@ TEST(MediaFile, DecodedPicturesHaveTheColourOfTheirTime)
 // frame of colours.mp4.
 class VideoPlayerTest : public testing::Test {
 protected:
-    VideoPlayerTest() : engine_(Options()) {}
-
-    static EngineOptions Options()
-    {
-        EngineOptions options;
-        options.frameTime = 0.1;
-        return options;
-    }
+    VideoPlayerTest() : engine_({.frameTime = 0.1}) {}
 
     VideoPlayer* Player(const fs::path& file, bool looping = false)
     {

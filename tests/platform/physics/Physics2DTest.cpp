@@ -27,11 +27,9 @@ public:
     }
 };
 
-using Journal = std::vector<std::string>;
-
-class Physics2DTest : public CoreTest {
+class Physics2DTest : public SteppedEngineTest {
 protected:
-    Physics2DTest() : engine(WithFrameTime(0.02)) {}
+    Physics2DTest() : SteppedEngineTest(0.02) {}
 
     GameObject* Box(const std::string& name, Vec2 at, Vec2 size, bool trigger, const std::string& tag = "Untagged")
     {
@@ -44,13 +42,6 @@ protected:
         object->AddComponent<Notes2D>();
         return engine.Adopt(std::move(object));
     }
-    Journal Frame()
-    {
-        journal.clear();
-        EXPECT_TRUE(engine.Step().ok());
-        return journal;
-    }
-    Engine engine;
 };
 
 } // namespace

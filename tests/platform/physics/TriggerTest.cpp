@@ -44,12 +44,10 @@ public:
     std::function<void()> onStep;
 };
 
-using Journal = std::vector<std::string>;
-
-class TriggerTest : public CoreTest {
+class TriggerTest : public SteppedEngineTest {
 protected:
     // One fixed step of 0.02 s in each frame, unless a test asks for more.
-    explicit TriggerTest(double frameTime = 0.02) : engine(WithFrameTime(frameTime))
+    explicit TriggerTest(double frameTime = 0.02) : SteppedEngineTest(frameTime)
     {
         marks = engine.CreateGameObject("Marks")->AddComponent<StepMarks>();
     }
@@ -69,15 +67,8 @@ protected:
         zone = Volume("Zone", {0, 0, 0}, true);
         needle = Volume<SphereCollider>("Needle", {5, 0, 0}, false);
     }
-    Journal Frame()
-    {
-        journal.clear();
-        EXPECT_TRUE(engine.Step().ok());
-        return journal;
-    }
     void Move(GameObject* object, float x) { object->transform().SetLocalPosition({x, 0, 0}); }
 
-    Engine engine;
     StepMarks* marks = nullptr;
     GameObject* zone = nullptr;
     GameObject* needle = nullptr;

@@ -76,6 +76,16 @@ G* MakeGraphic(Engine& engine, GameObject* parent, Rect screen, Color color, con
     return graphic;
 }
 
+// A white 2 x 2 sprite whose bottom-left pixel is red and top-right pixel blue, which shows which
+// way up and which way round it is drawn.
+std::shared_ptr<Texture2D> MarkedSprite()
+{
+    auto sprite = std::make_shared<Texture2D>(2, 2, Color{1, 1, 1, 1});
+    sprite->SetPixel(0, 0, {1, 0, 0, 1}); // bottom-left
+    sprite->SetPixel(1, 1, {0, 0, 1, 1}); // top-right
+    return sprite;
+}
+
 Camera* MakeCamera(Engine& engine, Color background, float depth = 0)
 {
     GameObject* object = engine.CreateGameObject("Camera");
@@ -223,9 +233,7 @@ TEST(SoftwareRenderer, a_scroll_view_draws_its_content_inside_its_viewport_only)
 TEST(SoftwareRenderer, an_image_shows_its_sprite_the_right_way_up_tinted_by_its_colour)
 {
     Engine engine(SmallScreen());
-    auto sprite = std::make_shared<Texture2D>(2, 2, Color{1, 1, 1, 1});
-    sprite->SetPixel(0, 0, {1, 0, 0, 1}); // bottom-left
-    sprite->SetPixel(1, 1, {0, 0, 1, 1}); // top-right
+    auto sprite = MarkedSprite();
     auto* image = MakeGraphic(engine, MakeCanvas(engine, "C"), {0, 0, 100, 100}, {1, 1, 1, 1});
     image->sprite = sprite;
     ASSERT_TRUE(engine.Step().ok());
@@ -241,9 +249,7 @@ TEST(SoftwareRenderer, an_image_shows_its_sprite_the_right_way_up_tinted_by_its_
 TEST(SoftwareRenderer, an_image_turned_by_a_quarter_is_drawn_turned_sprite_and_all)
 {
     Engine engine(SmallScreen());
-    auto sprite = std::make_shared<Texture2D>(2, 2, Color{1, 1, 1, 1});
-    sprite->SetPixel(0, 0, {1, 0, 0, 1}); // bottom-left
-    sprite->SetPixel(1, 1, {0, 0, 1, 1}); // top-right
+    auto sprite = MarkedSprite();
     // 80 wide and 40 high about (50, 50), turned anticlockwise: it stands 40 wide and 80 high, its
     // bottom-left corner now at the bottom right.
     auto* image = MakeGraphic(engine, MakeCanvas(engine, "C"), {10, 30, 80, 40}, {1, 1, 1, 1});

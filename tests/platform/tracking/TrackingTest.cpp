@@ -53,6 +53,14 @@ protected:
         o->AddComponent<StatusProbe>()->label = name;
         return *target;
     }
+    // A probe on an object of its own, named and labelled `name`, listening to the target too.
+    StatusProbe& Listener(const std::string& name, ImageTargetBehaviour& target)
+    {
+        auto* probe = engine->CreateGameObject(name)->AddComponent<StatusProbe>();
+        probe->label = name;
+        probe->Listen(target);
+        return *probe;
+    }
     Tracking& tracking() { return engine->tracking(); }
     void Step() { ASSERT_TRUE(engine->Step().ok()); }
 
@@ -136,10 +144,7 @@ TEST_F(TrackingTest, ADestroyedOwnersCallbackIsNeverCalled)
 {
     auto& target = Marker("M");
     Step();
-    GameObject* other = engine->CreateGameObject("Other");
-    auto* outside = other->AddComponent<StatusProbe>();
-    outside->label = "Other";
-    outside->Listen(target);
+    GameObject* other = &Listener("Other", target).gameObject();
     EXPECT_EQ(target.CallbackCount(), 2u);
     engine->Destroy(other);
     tracking().Inject(target, TrackingStatus::TRACKED);
@@ -154,10 +159,7 @@ TEST_F(TrackingTest, OwnersMayUnregisterDuringADelivery)
 {
     auto& target = Marker("First");
     Step();
-    GameObject* other = engine->CreateGameObject("Second");
-    auto* second = other->AddComponent<StatusProbe>();
-    second->label = "Second";
-    second->Listen(target);
+    auto* second = &Listener("Second", target);
     auto* first = target.GetComponent<StatusProbe>();
     first->onReport = [&] {
         target.UnregisterOnTrackableStatusChanged(*second);
@@ -187,10 +189,7 @@ TEST_F(TrackingTest, AFailingCallbackIsLoggedAndTheOthersStillHearTheReport)
 {
     auto& target = Marker("M");
     Step();
-    GameObject* other = engine->CreateGameObject("Other");
-    auto* second = other->AddComponent<StatusProbe>();
-    second->label = "Other";
-    second->Listen(target);
+    Listener("Other", target);
     target.GetComponent<StatusProbe>()->onReport = [] { throw std::runtime_error("handler broke"); };
     tracking().Inject(target, TrackingStatus::TRACKED);
     Step();
