@@ -6,13 +6,20 @@
 
 namespace engine {
 
+namespace {
+
+// Bound lazily, as a linked library is: binding every call of libcurl's thirty dependencies at once
+// cost the first frame more than linking them did. A table's own calls are looked up by `Find`, so
+// a missing one is still found before anything is called. Opening ahead and opening for the table
+// go through here, so that the second finds the very library the first mapped.
+void* Open(const char* soname) { return dlopen(soname, RTLD_LAZY | RTLD_LOCAL); }
+
+} // namespace
+
 SharedLibraries::SharedLibraries(std::span<const LibrarySoname> libraries)
 {
     for (const auto& [library, soname] : libraries) {
-        // Bound lazily, as a linked library is: binding every call of libcurl's thirty dependencies
-        // at once cost the first frame more than linking them did. The table's own calls are looked
-        // up below, so a missing one is still found before anything is called.
-        void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
+        void* handle = Open(soname);
         if (!handle) {
             const char* why = dlerror();
             missing_ = why ? why : soname;
@@ -26,7 +33,7 @@ void OpenAhead(std::span<const LibrarySoname> libraries)
 {
     // The handles are never closed: the first use opens the same libraries and keeps them open.
     for (const auto& [library, soname] : libraries)
-        (void)dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
+        (void)Open(soname);
 }
 
 void* SharedLibraries::Find(std::string_view library, const char* call)
